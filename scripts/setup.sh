@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs what Zelbrin needs on a Debian bookworm machine and fetches JUCE 8
+# as Debian's source package. Safe to run again: it skips what is present.
+set -euo pipefail
+
+JUCE_VERSION_PREFERRED="8.0.6+ds-2"
+CACHE_ROOT="${ZELBRIN_CACHE:-$HOME/.cache/zelbrin}"
+
+packages=(
+  build-essential cmake pkg-config ccache dpkg-dev git
+  libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+  libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
+  libflac-dev libvorbis-dev libogg-dev libcurl4-openssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool clang libclang-rt-14-dev
+)
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_system_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# The Debian archive's address comes from this machine's own apt sources, so
+# the repository never names a mirror.
+archive_uri() {
+  local uri=""
+  if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
+    uri=$(awk '/^URIs:/ {print $2}' /etc/apt/sources.list.d/*.sources | grep -v -- '-security' | head -n1 || true)
+  fi
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) {print $i; exit}}' /etc/apt/sources.list)
+  fi
+  [ -n "$uri" ] || { echo "setup: no Debian archive found in the apt sources" >&2; exit 1; }
+  echo "$uri"
+}
+
+# A private apt configuration: its own sources list, state and cache, so the
+# machine's apt set-up stays untouched. Signatures and checksums stay checked.
+fetch_juce() {
+  local work="$CACHE_ROOT/apt"
+  mkdir -p "$work/lists/partial" "$work/archives/partial" "$work/etc/sources.list.d" "$work/etc/preferences.d" "$work/src"
+  local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  echo "deb-src [signed-by=$keyring] $(archive_uri) trixie main" > "$work/etc/sources.list"
+  local apt_opts=(
+    -o "Dir::Etc::sourcelist=$work/etc/sources.list"
+    -o "Dir::Etc::sourceparts=$work/etc/sources.list.d"
+    -o "Dir::Etc::preferencesparts=$work/etc/preferences.d"
+    -o "Dir::State::lists=$work/lists"
+    -o "Dir::State::status=$work/status"
+    -o "Dir::Cache=$work/cache"
+    -o "Dir::Cache::archives=$work/archives"
+    -o "APT::Get::List-Cleanup=0"
+  )
+  touch "$work/status"
+  apt-get "${apt_opts[@]}" update -qq
+  local version
+  version=$(apt-cache "${apt_opts[@]}" showsrc juce | awk '/^Version:/ {print $2}' | sort -V | uniq)
+  if echo "$version" | grep -qx "$JUCE_VERSION_PREFERRED"; then
+    version="$JUCE_VERSION_PREFERRED"
+  else
+    version=$(echo "$version" | grep '^8\.' | tail -n1)
+    [ -n "$version" ] || { echo "setup: the archive has no JUCE 8 source" >&2; exit 1; }
+    echo "setup: $JUCE_VERSION_PREFERRED is gone from the archive; using $version" >&2
+  fi
+  (cd "$work/src" && rm -rf ./* && apt-get "${apt_opts[@]}" source --download-only "juce=$version")
+  local dsc
+  dsc=$(ls "$work/src"/juce_*.dsc | head -n1)
+  local upstream="${version%%-*}"; upstream="${upstream%%+*}"
+  local dest="$CACHE_ROOT/juce-$upstream"
+  rm -rf "$dest.tmp"
+  dpkg-source --require-valid-signature -x "$dsc" "$dest.tmp" >/dev/null 2>&1 \
+    || dpkg-source -x "$dsc" "$dest.tmp"
+  mv "$dest.tmp" "$dest"
+  echo "$dest"
+}
+
+juce_dir() {
+  if [ -n "${ZELBRIN_JUCE_DIR:-}" ]; then echo "$ZELBRIN_JUCE_DIR"; return; fi
+  local existing
+  existing=$(ls -d "$CACHE_ROOT"/juce-8.* 2>/dev/null | sort -V | tail -n1 || true)
+  if [ -n "$existing" ] && [ -f "$existing/CMakeLists.txt" ]; then echo "$existing"; return; fi
+  fetch_juce | tail -n1
+}
+
+install_system_packages
+JUCE_DIR=$(juce_dir)
+echo "setup: JUCE at $JUCE_DIR"
