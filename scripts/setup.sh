@@ -10,9 +10,9 @@ packages=(
   build-essential cmake pkg-config ccache dpkg-dev git
   libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
-  libflac-dev libvorbis-dev libogg-dev libcurl4-openssl-dev
+  libflac-dev libvorbis-dev libogg-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool clang libclang-rt-14-dev
+  xvfb xauth xdotool clang libclang-rt-14-dev clang-format
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -59,6 +59,7 @@ fetch_juce() {
     -o "Dir::Cache=$work/cache"
     -o "Dir::Cache::archives=$work/archives"
     -o "APT::Get::List-Cleanup=0"
+    -o "APT::Sandbox::User=root"
   )
   touch "$work/status"
   apt-get "${apt_opts[@]}" update -qq
@@ -77,8 +78,10 @@ fetch_juce() {
   local upstream="${version%%-*}"; upstream="${upstream%%+*}"
   local dest="$CACHE_ROOT/juce-$upstream"
   rm -rf "$dest.tmp"
-  dpkg-source --require-valid-signature -x "$dsc" "$dest.tmp" >/dev/null 2>&1 \
-    || dpkg-source -x "$dsc" "$dest.tmp"
+  # apt has checked the archive's signature; dpkg-source checks the files'
+  # checksums again. The uploader's own signature on the .dsc needs the Debian
+  # developers' keyring, which is not installed, so dpkg-source only warns there.
+  dpkg-source -x "$dsc" "$dest.tmp" >/dev/null
   mv "$dest.tmp" "$dest"
   echo "$dest"
 }
@@ -93,4 +96,5 @@ juce_dir() {
 
 install_system_packages
 JUCE_DIR=$(juce_dir)
-echo "setup: JUCE at $JUCE_DIR"
+echo "setup: JUCE at $JUCE_DIR" >&2
+echo "$JUCE_DIR"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything (scripts/build.sh) and runs the whole test suite with ctest
+# under a virtual display, since the editor and standalone tests draw windows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build.sh
+build_dir="${ZELBRIN_BUILD_DIR:-build}"
+jobs="${ZELBRIN_JOBS:-$(nproc)}"
+
+xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
