@@ -17,6 +17,15 @@ struct Voice
     /** Starts a note, or glides to it when legato is asked for while the gate is held. */
     void noteOn (int note, bool accent, bool legato);
 
+    /**
+        Renders one output sample: moves the glide, envelopes and accent on by one
+        sample, runs four oversampled oscillator-ladder-drive steps, decimates,
+        removes DC and applies the output gain. cutoff, reso and envMod are this
+        sample's smoothed values; the other arguments are the block's snapshot.
+    */
+    float renderSample (int waveform, float tune, float decay, float accentAmount, float slideTime,
+                        float drive, float tone, float outputGain, float cutoff, float reso, float envMod);
+
     double sampleRate = 44100.0;
     double oversampledRate = 176400.0;
     float firKernel[firLength] = {};

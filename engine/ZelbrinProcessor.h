@@ -58,6 +58,19 @@ public:
 private:
     void syncPatternFromParameters();
     void handleMidiMessage (const juce::MidiMessage& message);
+
+    /** Where one block's musical clock stands: the host's transport, the internal clock, or stopped. */
+    struct BlockClock
+    {
+        bool running = false;
+        double startPpq = 0.0;
+        double bpm = 0.0;
+    };
+
+    BlockClock decideClock (int numSamples, double tempo);
+    void resetSequencer();
+    void advanceSequencer (double positionPpq, int patternLength, int transpose);
+
     void applyStepValue (const juce::String& parameterId, float normalisedValue);
 
     Voice voice;
