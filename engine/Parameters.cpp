@@ -19,7 +19,8 @@ using FloatAttributes = juce::AudioParameterFloatAttributes;
 void addFloat (Layout& layout, const juce::String& id, const juce::String& name,
                juce::NormalisableRange<float> range, float defaultValue, FloatAttributes attributes = {})
 {
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeId (id), name, range, defaultValue, attributes));
+    layout.add (
+        std::make_unique<juce::AudioParameterFloat> (makeId (id), name, range, defaultValue, attributes));
 }
 
 void addProportion (Layout& layout, const juce::String& id, const juce::String& name, float defaultValue)
@@ -42,7 +43,8 @@ void addBool (Layout& layout, const juce::String& id, const juce::String& name, 
 void addInt (Layout& layout, const juce::String& id, const juce::String& name, int minimum, int maximum,
              int defaultValue)
 {
-    layout.add (std::make_unique<juce::AudioParameterInt> (makeId (id), name, minimum, maximum, defaultValue));
+    layout.add (
+        std::make_unique<juce::AudioParameterInt> (makeId (id), name, minimum, maximum, defaultValue));
 }
 
 void addGlobalParameters (Layout& layout)
@@ -59,7 +61,8 @@ void addGlobalParameters (Layout& layout)
               FloatAttributes().withLabel ("ms"));
     addProportion (layout, "drive", "Drive", 0.2f);
     addProportion (layout, "tone", "Drive Tone", 0.65f);
-    addFloat (layout, "volume", "Volume", { -36.0f, 6.0f, 0.1f, 1.0f }, -6.0f, FloatAttributes().withLabel ("dB"));
+    addFloat (layout, "volume", "Volume", { -36.0f, 6.0f, 0.1f, 1.0f }, -6.0f,
+              FloatAttributes().withLabel ("dB"));
     addChoice (layout, "mode", "Mode", { "Sequencer", "MIDI" }, 0);
     addBool (layout, "run", "Run (internal clock)", false);
     addFloat (layout, "tempo", "Internal Tempo", { 60.0f, 200.0f, 0.1f, 1.0f }, 128.0f,
@@ -79,7 +82,8 @@ void addStepParameters (Layout& layout)
         const auto prefix = "Step " + juce::String (i + 1) + " ";
 
         addChoice (layout, stepParameterId (i, stepField::note), prefix + "Note", notes, step.noteIndex);
-        addChoice (layout, stepParameterId (i, stepField::octave), prefix + "Octave", octaves, step.octaveIndex);
+        addChoice (layout, stepParameterId (i, stepField::octave), prefix + "Octave", octaves,
+                   step.octaveIndex);
         addBool (layout, stepParameterId (i, stepField::gate), prefix + "Gate", step.gate);
         addBool (layout, stepParameterId (i, stepField::accent), prefix + "Accent", step.accent);
         addBool (layout, stepParameterId (i, stepField::slide), prefix + "Slide", step.slide);

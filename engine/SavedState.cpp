@@ -1,3 +1,5 @@
+#include "StateGuards.h"
+#include "StateTextCheck.h"
 #include "ZelbrinProcessor.h"
 
 void ZelbrinProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -9,7 +11,26 @@ void ZelbrinProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZelbrinProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Checked before parsing: the framework's parser recurses once per element level
+    // and trusts its input to be well-formed UTF-8.
+    if (!isSafeToParse (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml != nullptr && xml->hasTagName (apvts.state.getType()))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    if (xml == nullptr || !xml->hasTagName (apvts.state.getType()))
+        return;
+
+    auto restored = juce::ValueTree::fromXml (*xml);
+
+    // A block without a "tone" entry gives "tone" its default instead of keeping its current value.
+    if (!restored.getChildWithProperty ("id", "tone").isValid())
+    {
+        juce::ValueTree tone ("PARAM");
+        tone.setProperty ("id", "tone", nullptr);
+        tone.setProperty ("value", (double) 0.65f, nullptr);
+        restored.appendChild (tone, nullptr);
+    }
+
+    keepCurrentValuesWhereUnusable (restored, apvts);
+    apvts.replaceState (restored);
 }

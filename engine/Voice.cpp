@@ -21,9 +21,11 @@ void designDecimationKernel (float (&kernel)[Voice::firLength])
     for (int i = 0; i < Voice::firLength; ++i)
     {
         const double n = (double) (i - kernelCentre);
-        const double ideal = i == kernelCentre ? kernelCentreGain : std::sin (twoPiTimesCutoff * n) / (pi * n);
+        const double ideal =
+            i == kernelCentre ? kernelCentreGain : std::sin (twoPiTimesCutoff * n) / (pi * n);
         const double position = (double) i * inverseKernelSpan;
-        const double blackman = (0.42 - 0.5 * std::cos (twoPi * position)) + 0.08 * std::cos (fourPi * position);
+        const double blackman =
+            (0.42 - 0.5 * std::cos (twoPi * position)) + 0.08 * std::cos (fourPi * position);
         kernel[i] = (float) (blackman * ideal);
         sum += (double) kernel[i];
     }

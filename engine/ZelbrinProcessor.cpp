@@ -9,8 +9,7 @@ constexpr size_t heldNoteCapacity = 128;
 } // namespace
 
 ZelbrinProcessor::ZelbrinProcessor()
-    : juce::AudioProcessor (
-          BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, "GorvishState", createParameterLayout())
 {
     waveParam = apvts.getRawParameterValue ("wave");
@@ -123,8 +122,8 @@ void ZelbrinProcessor::changeProgramName (int, const juce::String&) {}
 
 bool ZelbrinProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto mainOutput = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
-                                                          : layouts.getMainOutputChannelSet();
+    const auto mainOutput =
+        layouts.outputBuses.isEmpty() ? juce::AudioChannelSet::disabled() : layouts.getMainOutputChannelSet();
     return mainOutput == juce::AudioChannelSet::mono() || mainOutput == juce::AudioChannelSet::stereo();
 }
 

@@ -53,7 +53,7 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
     /** The playing step for the editor; -1 while the sequencer does not play. */
-    std::atomic<std::int32_t> uiCurrentStep { -1 };
+    std::atomic<std::int32_t> uiCurrentStep{ -1 };
 
 private:
     void syncPatternFromParameters();
@@ -78,7 +78,7 @@ private:
     int currentStep = -1;
     bool stepReleased = false;
     bool slidePending = false;
-    std::array<Step, 16> pattern {};
+    std::array<Step, 16> pattern{};
 
     std::atomic<float>* waveParam = nullptr;
     std::atomic<float>* tuneParam = nullptr;
@@ -96,7 +96,7 @@ private:
     std::atomic<float>* tempoParam = nullptr;
     std::atomic<float>* transposeParam = nullptr;
     std::atomic<float>* lengthParam = nullptr;
-    std::array<StepParams, 16> stepParams {};
+    std::array<StepParams, 16> stepParams{};
 
     juce::LinearSmoothedValue<float> cutoffSmoothed;
     juce::LinearSmoothedValue<float> resoSmoothed;

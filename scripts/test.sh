@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything (scripts/build.sh) and runs the whole test suite with ctest
-# under a virtual display, since the editor and standalone tests draw windows.
+# Builds everything (scripts/build.sh) and runs the whole test suite: ctest
+# under a virtual display, since the editor and standalone tests draw windows,
+# then the sanitizer builds with their tests and a bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,3 +11,5 @@ jobs="${ZELBRIN_JOBS:-$(nproc)}"
 
 xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" \
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+
+bash scripts/sanitizers.sh

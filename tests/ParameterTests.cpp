@@ -139,17 +139,20 @@ TEST_F (ParameterSet, StepParametersFollowTheIdAndNameRules)
 
     auto* note = dynamic_cast<juce::AudioParameterChoice*> (&at (16));
     auto* octave = dynamic_cast<juce::AudioParameterChoice*> (&at (17));
-    EXPECT_EQ (note->choices, juce::StringArray ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B", "C'" }));
+    EXPECT_EQ (note->choices,
+               juce::StringArray ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B", "C'" }));
     EXPECT_EQ (octave->choices, juce::StringArray ({ "Down", "Mid", "Up" }));
 }
 
 TEST_F (ParameterSet, StepDefaultsMakeTheFactoryPattern)
 {
     // note index, octave index, gate, accent, slide for steps 1..16
-    const int expected[16][5] = { { 0, 1, 1, 1, 0 },  { 0, 1, 1, 0, 0 }, { 12, 1, 1, 0, 1 }, { 0, 1, 1, 0, 0 },
-                                  { 3, 1, 1, 1, 0 },  { 0, 1, 0, 0, 0 }, { 0, 0, 1, 0, 1 },  { 0, 1, 1, 0, 0 },
-                                  { 7, 1, 1, 1, 0 },  { 0, 1, 1, 0, 0 }, { 10, 1, 1, 0, 1 }, { 12, 1, 1, 1, 0 },
-                                  { 0, 1, 1, 0, 0 },  { 5, 1, 1, 0, 1 }, { 3, 1, 1, 0, 0 },  { 0, 2, 1, 1, 0 } };
+    const int expected[16][5] = { { 0, 1, 1, 1, 0 }, { 0, 1, 1, 0, 0 },  { 12, 1, 1, 0, 1 },
+                                  { 0, 1, 1, 0, 0 }, { 3, 1, 1, 1, 0 },  { 0, 1, 0, 0, 0 },
+                                  { 0, 0, 1, 0, 1 }, { 0, 1, 1, 0, 0 },  { 7, 1, 1, 1, 0 },
+                                  { 0, 1, 1, 0, 0 }, { 10, 1, 1, 0, 1 }, { 12, 1, 1, 1, 0 },
+                                  { 0, 1, 1, 0, 0 }, { 5, 1, 1, 0, 1 },  { 3, 1, 1, 0, 0 },
+                                  { 0, 2, 1, 1, 0 } };
     const char* fields[] = { "note", "oct", "gate", "acc", "sld" };
 
     for (int step = 0; step < 16; ++step)
@@ -182,8 +185,11 @@ TEST_F (ParameterSet, FloatParametersUseTheirTextFunctions)
         float value;
         const char* text;
     };
-    const Case cases[] = { { "tune", 7.5f, "7.50 st" }, { "tune", -12.0f, "-12.00 st" }, { "cutoff", 0.3f, "30%" },
-                           { "tone", 1.0f, "100%" },   { "drive", 0.0f, "0%" } };
+    const Case cases[] = { { "tune", 7.5f, "7.50 st" },
+                           { "tune", -12.0f, "-12.00 st" },
+                           { "cutoff", 0.3f, "30%" },
+                           { "tone", 1.0f, "100%" },
+                           { "drive", 0.0f, "0%" } };
 
     for (const auto& c : cases)
     {
@@ -209,10 +215,10 @@ TEST_P (SemitonesText, FormatsTwoDecimalsWithoutNegativeZero)
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, SemitonesText,
-                          testing::Values (TextCase { 0.0f, "0.00 st" }, TextCase { -0.0f, "0.00 st" },
-                                           TextCase { -0.004f, "0.00 st" }, TextCase { 0.004f, "0.00 st" },
-                                           TextCase { -0.006f, "-0.01 st" }, TextCase { 12.0f, "12.00 st" },
-                                           TextCase { -12.0f, "-12.00 st" }, TextCase { 7.5f, "7.50 st" }));
+                          testing::Values (TextCase{ 0.0f, "0.00 st" }, TextCase{ -0.0f, "0.00 st" },
+                                           TextCase{ -0.004f, "0.00 st" }, TextCase{ 0.004f, "0.00 st" },
+                                           TextCase{ -0.006f, "-0.01 st" }, TextCase{ 12.0f, "12.00 st" },
+                                           TextCase{ -12.0f, "-12.00 st" }, TextCase{ 7.5f, "7.50 st" }));
 
 class PercentText : public testing::TestWithParam<TextCase>
 {
@@ -225,9 +231,10 @@ TEST_P (PercentText, RoundsHalfWayProductsToEven)
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, PercentText,
-                          testing::Values (TextCase { 0.0f, "0%" }, TextCase { 0.3f, "30%" }, TextCase { 0.55f, "55%" },
-                                           TextCase { 0.125f, "12%" }, TextCase { 0.005f, "0%" },
-                                           TextCase { 0.015f, "2%" }, TextCase { 1.0f, "100%" }));
+                          testing::Values (TextCase{ 0.0f, "0%" }, TextCase{ 0.3f, "30%" },
+                                           TextCase{ 0.55f, "55%" }, TextCase{ 0.125f, "12%" },
+                                           TextCase{ 0.005f, "0%" }, TextCase{ 0.015f, "2%" },
+                                           TextCase{ 1.0f, "100%" }));
 
 TEST (StepParameterId, JoinsIndexAndFieldWithoutPadding)
 {

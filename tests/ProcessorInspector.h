@@ -20,13 +20,16 @@ struct ZelbrinProcessorInspector
     static bool& wasPlaying (ZelbrinProcessor& p) { return p.wasPlaying; }
     static std::vector<int>& heldNotes (ZelbrinProcessor& p) { return p.heldNotes; }
     static void syncPatternFromParameters (ZelbrinProcessor& p) { p.syncPatternFromParameters(); }
-    static void handleMidiMessage (ZelbrinProcessor& p, const juce::MidiMessage& m) { p.handleMidiMessage (m); }
+    static void handleMidiMessage (ZelbrinProcessor& p, const juce::MidiMessage& m)
+    {
+        p.handleMidiMessage (m);
+    }
 
     /** The sixteen global raw-value pointers, in declaration order. */
     static std::array<std::atomic<float>*, 16> globalParams (ZelbrinProcessor& p)
     {
-        return { p.waveParam, p.tuneParam,  p.cutoffParam, p.resoParam,  p.envModParam,    p.decayParam,
-                 p.accentParam, p.slideParam, p.driveParam, p.volumeParam, p.toneParam,  p.modeParam,
-                 p.runParam,  p.tempoParam, p.transposeParam, p.lengthParam };
+        return { p.waveParam,   p.tuneParam,  p.cutoffParam,    p.resoParam,   p.envModParam, p.decayParam,
+                 p.accentParam, p.slideParam, p.driveParam,     p.volumeParam, p.toneParam,   p.modeParam,
+                 p.runParam,    p.tempoParam, p.transposeParam, p.lengthParam };
     }
 };

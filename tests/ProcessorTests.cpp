@@ -87,8 +87,10 @@ TEST (ProcessorObject, AcceptsOnlyMonoOrStereoMainOutputs)
         { "three channels", outputLayout ({ juce::AudioChannelSet::createLCR() }), false },
         { "quadraphonic", outputLayout ({ juce::AudioChannelSet::quadraphonic() }), false },
         { "stereo with an input bus", outputLayout ({ stereo }, { stereo }), true },
-        { "mono with an input bus", outputLayout ({ mono }, { juce::AudioChannelSet::quadraphonic() }), true },
-        { "5.1 with an input bus", outputLayout ({ juce::AudioChannelSet::create5point1() }, { stereo }), false },
+        { "mono with an input bus", outputLayout ({ mono }, { juce::AudioChannelSet::quadraphonic() }),
+          true },
+        { "5.1 with an input bus", outputLayout ({ juce::AudioChannelSet::create5point1() }, { stereo }),
+          false },
     };
 
     for (const auto& c : cases)
@@ -105,8 +107,10 @@ TEST (ProcessorObject, StartsUnpreparedWithEveryParameterPointerCached)
     EXPECT_TRUE (Inspector::heldNotes (processor).empty());
     EXPECT_GE (Inspector::heldNotes (processor).capacity(), 128u);
 
-    const char* globalIds[] = { "wave",  "tune",   "cutoff", "reso", "envmod", "decay", "accent",    "slide",
-                                "drive", "volume", "tone",   "mode", "run",    "tempo", "transpose", "length" };
+    const char* globalIds[] = {
+        "wave",  "tune",   "cutoff", "reso", "envmod", "decay", "accent",    "slide",
+        "drive", "volume", "tone",   "mode", "run",    "tempo", "transpose", "length"
+    };
     const auto globals = Inspector::globalParams (processor);
     for (size_t i = 0; i < globals.size(); ++i)
         EXPECT_EQ (globals[i], processor.apvts.getRawParameterValue (globalIds[i])) << globalIds[i];
@@ -183,7 +187,7 @@ TEST_P (PrepareToPlay, SetsLatencyRampsAndStartsSmoothersAtTheParameters)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, PrepareToPlay,
-                          testing::Values (PrepareCase { 44100.0, 882 }, PrepareCase { 48000.0, 960 }));
+                          testing::Values (PrepareCase{ 44100.0, 882 }, PrepareCase{ 48000.0, 960 }));
 
 TEST (ProcessorObject, PrepareResetsTheSequencerButKeepsThePublishedStepAndSlide)
 {

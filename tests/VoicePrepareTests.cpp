@@ -77,7 +77,8 @@ TEST_P (VoicePrepareAtRate, DesignsRatesCoefficientsAndAUnitGainSymmetricKernel)
         EXPECT_EQ (voice.firKernel[i], voice.firKernel[Voice::firLength - 1 - i]) << "tap " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (Rates, VoicePrepareAtRate, testing::Values (22050.0, 44100.0, 48000.0, 96000.0, 192000.0));
+INSTANTIATE_TEST_SUITE_P (Rates, VoicePrepareAtRate,
+                          testing::Values (22050.0, 44100.0, 48000.0, 96000.0, 192000.0));
 
 TEST (VoicePrepare, KernelIsABlackmanWindowedSincAtPoint105OfTheOversampledRate)
 {
@@ -95,7 +96,8 @@ TEST (VoicePrepare, KernelIsABlackmanWindowedSincAtPoint105OfTheOversampledRate)
     {
         const double n = i - 64;
         const double h = n == 0 ? 0.21 : std::sin (2.0 * M_PI * 0.105 * n) / (M_PI * n);
-        const double w = 0.42 - 0.5 * std::cos (2.0 * M_PI * i / 128.0) + 0.08 * std::cos (4.0 * M_PI * i / 128.0);
+        const double w =
+            0.42 - 0.5 * std::cos (2.0 * M_PI * i / 128.0) + 0.08 * std::cos (4.0 * M_PI * i / 128.0);
         return w * h;
     };
     double rawSum = 0.0;
@@ -156,8 +158,8 @@ TEST (VoiceNoteOn, RetriggersOrTiesAsAsked)
     const Case cases[] = {
         { "plain retrigger", false, false, false, 0.0f, 0.5f, 48.0f, 1.0f, 0.0f, true },
         { "accented retrigger", false, false, true, 0.0f, 0.0f, 48.0f, 1.0f, 0.65f, true },
-        { "accent on a decayed level", true, false, true, 0.65f, 0.2f, 48.0f, 1.0f, (1.0f - 0.65f) * 0.65f + 0.65f,
-          true },
+        { "accent on a decayed level", true, false, true, 0.65f, 0.2f, 48.0f, 1.0f,
+          (1.0f - 0.65f) * 0.65f + 0.65f, true },
         { "legato with the gate off retriggers", false, true, false, 0.0f, 0.3f, 48.0f, 1.0f, 0.0f, true },
         { "legato with the gate on ties", true, true, true, 0.4f, 0.8f, 40.0f, 0.25f, 0.4f, false },
     };

@@ -15,19 +15,20 @@ TEST (HostEditor, OpensAtItsFixedSizeAndClosesCleanlyWhileAudioRuns)
     ASSERT_NE (plugin, nullptr) << error;
     plugin->prepareToPlay (sampleRate, blockSize);
 
-    std::atomic<bool> keepRendering { true };
-    std::atomic<int> blocksRendered { 0 };
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, blockSize);
-                           juce::MidiBuffer midi;
-                           while (keepRendering)
-                           {
-                               plugin->processBlock (buffer, midi);
-                               ++blocksRendered;
-                               std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                           }
-                       });
+    std::atomic<bool> keepRendering{ true };
+    std::atomic<int> blocksRendered{ 0 };
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            while (keepRendering)
+            {
+                plugin->processBlock (buffer, midi);
+                ++blocksRendered;
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
 
     for (int round = 0; round < 10; ++round)
     {

@@ -6,10 +6,22 @@ namespace
 {
 juce::StringArray expectedParameterNames()
 {
-    juce::StringArray names { "Waveform", "Tune",   "Cutoff",     "Resonance", "Env Mod",
-                              "Decay",    "Accent", "Slide Time", "Drive",     "Drive Tone",
-                              "Volume",   "Mode",   "Run (internal clock)", "Internal Tempo", "Transpose",
-                              "Pattern Length" };
+    juce::StringArray names{ "Waveform",
+                             "Tune",
+                             "Cutoff",
+                             "Resonance",
+                             "Env Mod",
+                             "Decay",
+                             "Accent",
+                             "Slide Time",
+                             "Drive",
+                             "Drive Tone",
+                             "Volume",
+                             "Mode",
+                             "Run (internal clock)",
+                             "Internal Tempo",
+                             "Transpose",
+                             "Pattern Length" };
     for (int step = 1; step <= 16; ++step)
         for (auto* field : { "Note", "Octave", "Gate", "Accent", "Slide" })
             names.add ("Step " + juce::String (step) + " " + field);

@@ -15,7 +15,8 @@ juce::OwnedArray<juce::PluginDescription> scanBundle()
     return found;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize,
+                                                           juce::String& error)
 {
     const auto found = scanBundle();
     if (found.isEmpty())

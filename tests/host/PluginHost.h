@@ -13,5 +13,6 @@ juce::File bundle();
 juce::OwnedArray<juce::PluginDescription> scanBundle();
 
 /** A fresh instance of the plug-in, or null with the host's error message in `error`. */
-std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize, juce::String& error);
+std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize,
+                                                           juce::String& error);
 } // namespace pluginHost

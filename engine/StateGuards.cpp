@@ -1,0 +1,101 @@
+#include "StateGuards.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace
+{
+const juce::Identifier idProperty{ "id" };
+const juce::Identifier valueProperty{ "value" };
+const juce::Identifier entryType{ "PARAM" };
+
+bool isDecimalDigit (juce::juce_wchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int skipDigits (juce::String::CharPointerType& p)
+{
+    int count = 0;
+    for (; isDecimalDigit (*p); ++p)
+        ++count;
+
+    return count;
+}
+
+bool fitsAFloat (double value)
+{
+    return std::abs (value) <= (double) std::numeric_limits<float>::max();
+}
+
+// A number that fits a float, or a text holding one in plain decimal notation,
+// optionally with an exponent. The framework's own text conversion would also read
+// "nan" and "inf", and read a non-number as 0.
+bool isFiniteNumber (const juce::var& value)
+{
+    if (value.isDouble() || value.isInt() || value.isInt64())
+        return fitsAFloat ((double) value);
+
+    if (!value.isString())
+        return false;
+
+    const auto text = value.toString().trim();
+    auto p = text.getCharPointer();
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    auto mantissaDigits = skipDigits (p);
+    if (*p == '.')
+        mantissaDigits += skipDigits (++p);
+
+    if (mantissaDigits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        if (skipDigits (p) == 0)
+            return false;
+    }
+
+    return p.isEmpty() && fitsAFloat (text.getDoubleValue());
+}
+} // namespace
+
+void keepCurrentValuesWhereUnusable (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& apvts)
+{
+    std::set<juce::String> namedParameters;
+
+    // The framework applies every child, whatever its type, whose "id" names a parameter.
+    for (auto child : restored)
+    {
+        const auto id = child[idProperty].toString();
+        const auto* currentValue = apvts.getRawParameterValue (id);
+        if (currentValue == nullptr)
+            continue;
+
+        namedParameters.insert (id);
+
+        if (child.hasProperty (valueProperty) && !isFiniteNumber (child[valueProperty]))
+            child.setProperty (valueProperty, (double) currentValue->load(), nullptr);
+    }
+
+    // Every parameter of the processor belongs to apvts.
+    for (auto* parameter : apvts.processor.getParameters())
+    {
+        const auto& id = dynamic_cast<juce::AudioProcessorParameterWithID&> (*parameter).paramID;
+
+        if (namedParameters.count (id) == 0)
+        {
+            const auto currentValue = (double) apvts.getRawParameterValue (id)->load();
+            restored.appendChild (
+                juce::ValueTree (entryType, { { idProperty, id }, { valueProperty, currentValue } }),
+                nullptr);
+        }
+    }
+}
