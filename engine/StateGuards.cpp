@@ -59,7 +59,14 @@ bool isFiniteNumber (const juce::var& value)
         if (*p == '+' || *p == '-')
             ++p;
 
-        if (skipDigits (p) == 0)
+        int leadingZeros = 0;
+        for (; *p == '0'; ++p)
+            ++leadingZeros;
+
+        // The framework accumulates the exponent in an int, so a long one overflows
+        // while it is read; four significant digits already leave any float's range.
+        const auto significantDigits = skipDigits (p);
+        if (leadingZeros + significantDigits == 0 || significantDigits > 4)
             return false;
     }
 

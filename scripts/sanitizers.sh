@@ -11,15 +11,19 @@
 # Environment:
 #   ZELBRIN_ASAN_DIR, ZELBRIN_TSAN_DIR  build directories (default build-asan, build-tsan)
 #   ZELBRIN_FUZZ_SECONDS                length of the fuzz run (default 60)
+#   ZELBRIN_FUZZ_SEED                   the fuzzer's seed (default 1, so that the test
+#                                       command explores the same inputs on every run;
+#                                       0 lets libFuzzer pick one)
 #   ZELBRIN_JOBS                        parallel compile jobs (default: all cores)
 # A longer fuzz run, once the asan build exists:
-#   ZELBRIN_FUZZ_SECONDS=3600 scripts/sanitizers.sh asan
+#   ZELBRIN_FUZZ_SECONDS=3600 ZELBRIN_FUZZ_SEED=0 scripts/sanitizers.sh asan
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 asan_dir=${ZELBRIN_ASAN_DIR:-$root/build-asan}
 tsan_dir=${ZELBRIN_TSAN_DIR:-$root/build-tsan}
 fuzz_seconds=${ZELBRIN_FUZZ_SECONDS:-60}
+fuzz_seed=${ZELBRIN_FUZZ_SEED:-1}
 jobs=${ZELBRIN_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$root
 juce_dir=${ZELBRIN_JUCE_DIR:-$(bash "$root/scripts/setup.sh" | tail -n1)}
@@ -51,7 +55,7 @@ run_asan() {
   local corpus=$asan_dir/fuzz-corpus
   mkdir -p "$corpus"
   echo "sanitizers: fuzzing state restore for ${fuzz_seconds} s"
-  "$asan_dir/tests/fuzz/ZelbrinStateFuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -timeout=10 \
+  "$asan_dir/tests/fuzz/ZelbrinStateFuzzer" -max_total_time="$fuzz_seconds" -seed="$fuzz_seed" -max_len=65536 -timeout=10 \
     -dict="$root/tests/fuzz/state.dict" -artifact_prefix="$asan_dir/fuzz-" -print_final_stats=1 \
     "$corpus" "$root/tests/fuzz/corpus"
 }

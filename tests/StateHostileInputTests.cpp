@@ -51,8 +51,26 @@ void expectSoundState (ZelbrinProcessor& processor, const std::string& context)
 
 TEST (StateHostileInput, ValuesThatAreNoFiniteNumberLeaveEveryParameterAtItsCurrentValue)
 {
-    const char* values[] = { "nan", "NaN", "-nan", "inf",  "-inf",  "Infinity", "1e40", "-1e40", "3.5e38",
-                             "",    " ",   "abc",  "0x10", "1.5.2", "1e",       "--1",  ".",     "12abc" };
+    const char* values[] = { "nan",
+                             "NaN",
+                             "-nan",
+                             "inf",
+                             "-inf",
+                             "Infinity",
+                             "1e40",
+                             "-1e40",
+                             "3.5e38",
+                             "",
+                             " ",
+                             "abc",
+                             "0x10",
+                             "1.5.2",
+                             "1e",
+                             "--1",
+                             ".",
+                             "12abc",
+                             "0.1e40460677146912",
+                             "1e-99999999999" };
 
     for (const auto* value : values)
     {
