@@ -48,7 +48,16 @@ bool skipName (TextPointer& p)
 }
 
 // Whitespace, comments and processing instructions, wherever the parser skips them.
-bool skipSpaceAndComments (TextPointer& p)
+// Inside an element's content a processing instruction is refused: when text follows
+// it, the parser steps back in front of it again and again and never returns.
+enum class ProcessingInstructions
+{
+    skipped,
+    refused
+};
+
+bool skipSpaceAndComments (TextPointer& p,
+                           ProcessingInstructions instructions = ProcessingInstructions::skipped)
 {
     for (;;)
     {
@@ -62,6 +71,9 @@ bool skipSpaceAndComments (TextPointer& p)
         }
         else if (startsWith (p, "<?"))
         {
+            if (instructions == ProcessingInstructions::refused)
+                return false;
+
             p += 2;
             if (!skipPast (p, "?>"))
                 return false;
@@ -290,7 +302,7 @@ bool isShallowXml (const juce::String& text)
             if (depth == 0)
                 return true;
 
-            if (!skipSpaceAndComments (p))
+            if (!skipSpaceAndComments (p, ProcessingInstructions::refused))
                 return false;
 
             if (*p != '<')

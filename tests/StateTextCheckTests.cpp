@@ -45,7 +45,7 @@ TEST (StateTextCheck, TheScanFollowsTheParserThroughEveryConstructThatHidesDepth
     const Case cases[] = {
         { "declaration, comments, instructions, references and CDATA",
           "<?xml version=\"1.0\"?>\n<!-- c --><?pi x?>\n<a b='1' c = \"2 &quot;&#62;&#x3C;\"><!-- < > --><b/>"
-          "text &amp; &LT; &#60; <![CDATA[ <x><x> ]]><?pi <x>?></a>",
+          "text &amp; &LT; &#60; <![CDATA[ <x><x> ]]></a>",
           true, false },
         { "as deep as allowed", nestedElements (maxStateXmlDepth), true, false },
         { "a gap after the opening bracket", "< a><  <!-- --> b/></a>", true, false },
@@ -94,6 +94,16 @@ TEST (StateTextCheck, TheScanFollowsTheParserThroughEveryConstructThatHidesDepth
             EXPECT_FALSE (c.hidesItsDepth) << c.name << ": the parser should read it";
         }
     }
+}
+
+TEST (StateTextCheck, ProcessingInstructionsInsideElementsAreRefused)
+{
+    // Followed by text, an instruction inside an element sends the framework's parser
+    // into an endless loop, so these are never handed to it, not even here.
+    for (const auto* text : { "<a><?x?>text</a>", "<a> <?x?> <b/></a>", "<a><b/><?x y?></a>" })
+        EXPECT_FALSE (isShallowXml (text)) << text;
+
+    EXPECT_TRUE (isShallowXml ("<?xml version=\"1.0\"?><?x?><a><b/></a>"));
 }
 
 TEST (StateTextCheck, OnlyWellFormedUtf8IsParsed)
