@@ -17,7 +17,7 @@ void ZelbrinProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName (apvts.state.getType()))
+    if (xml == nullptr || !xml->hasTagName (apvts.state.getType()) || holdsBinaryAttributes (*xml))
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);

@@ -106,3 +106,17 @@ void keepCurrentValuesWhereUnusable (juce::ValueTree& restored, juce::AudioProce
         }
     }
 }
+
+bool holdsBinaryAttributes (const juce::XmlElement& root)
+{
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        if (root.getAttributeName (i).startsWith ("base64:"))
+            return true;
+
+    // The document is known to be shallow here, so recursion is bounded.
+    for (const auto* child : root.getChildIterator())
+        if (holdsBinaryAttributes (*child))
+            return true;
+
+    return false;
+}

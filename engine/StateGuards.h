@@ -17,3 +17,12 @@
     Entries without "value" are left alone: they return their parameter to its default.
 */
 void keepCurrentValuesWhereUnusable (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& apvts);
+
+/**
+    True when an element of the document carries an attribute whose name starts with
+    "base64:". The framework turns such an attribute into binary data and sizes the
+    buffer from a number in the text itself, so a crafted block can ask for gigabytes
+    or a negative size, and the allocation failure would leave the host's state call
+    as an exception. This processor never writes such attributes.
+*/
+bool holdsBinaryAttributes (const juce::XmlElement& root);

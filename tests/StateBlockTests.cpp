@@ -164,6 +164,12 @@ TEST (StateBlock, UnrecognisedBlocksChangeNothing)
         { "text cut short by a small length", withLengthField (valid, length / 2) },
         { "another root name", blockWithText (replaceAll (text, "GorvishState", "GorvishStates")) },
         { "text that is no XML", blockWithText ("GorvishState cutoff=1") },
+        { "a binary attribute of negative size",
+          blockWithText (
+              replaceAll (text, "<PARAM id=\"tone\"", "<PARAM base64:x=\"-5.AAAA\" id=\"tone\"")) },
+        { "a binary attribute of four gigabytes",
+          blockWithText (
+              replaceAll (text, "<GorvishState>", "<GorvishState base64:x=\"4000000000.AAAA\">")) },
     };
 
     ChangedProcessor target (7);

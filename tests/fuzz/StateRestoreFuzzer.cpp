@@ -34,11 +34,14 @@ void failIf (bool failed, const std::string& what)
     }
 }
 
+// Element levels only: text between tags becomes a child node of its own, but the
+// parser does not descend for it.
 int depthOf (const juce::XmlElement& element)
 {
     int deepest = 0;
     for (auto* child : element.getChildIterator())
-        deepest = std::max (deepest, depthOf (*child));
+        if (!child->isTextElement())
+            deepest = std::max (deepest, depthOf (*child));
     return deepest + 1;
 }
 } // namespace
