@@ -10,9 +10,8 @@ TEST (HostEditor, OpensAtItsFixedSizeAndClosesCleanlyWhileAudioRuns)
     constexpr double sampleRate = 44100.0;
     constexpr int blockSize = 256;
 
-    juce::String error;
-    auto plugin = pluginHost::createInstance (sampleRate, blockSize, error);
-    ASSERT_NE (plugin, nullptr) << error;
+    auto plugin = pluginHost::load (sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (sampleRate, blockSize);
 
     std::atomic<bool> keepRendering{ true };

@@ -33,9 +33,8 @@ class LoadedPlugin : public testing::Test
 protected:
     void SetUp() override
     {
-        juce::String error;
-        plugin = pluginHost::createInstance (48000.0, 512, error);
-        ASSERT_NE (plugin, nullptr) << error;
+        plugin = pluginHost::load (48000.0, 512);
+        ASSERT_NE (plugin, nullptr);
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;

@@ -20,9 +20,8 @@ TEST (HostRender, PlaysTheDefaultPatternFromItsInternalClockIntoEqualStereoChann
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    juce::String error;
-    auto plugin = pluginHost::createInstance (sampleRate, blockSize, error);
-    ASSERT_NE (plugin, nullptr) << error;
+    auto plugin = pluginHost::load (sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
 
     auto* run = parameterNamed (*plugin, "Run (internal clock)");
     ASSERT_NE (run, nullptr);

@@ -4,14 +4,6 @@
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> load()
-{
-    juce::String error;
-    auto plugin = pluginHost::createInstance (44100.0, 256, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
-
 juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock state;
@@ -22,8 +14,8 @@ juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
 
 TEST (HostState, StateSavedFromOneInstanceRestoresIntoAnother)
 {
-    auto source = load();
-    auto target = load();
+    auto source = pluginHost::load (44100.0, 256);
+    auto target = pluginHost::load (44100.0, 256);
     ASSERT_TRUE (source != nullptr && target != nullptr);
     const auto untouched = stateOf (*target);
 

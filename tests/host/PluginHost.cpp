@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include <gtest/gtest.h>
+
 namespace pluginHost
 {
 juce::File bundle()
@@ -15,17 +17,20 @@ juce::OwnedArray<juce::PluginDescription> scanBundle()
     return found;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize,
-                                                           juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate, int blockSize)
 {
     const auto found = scanBundle();
     if (found.isEmpty())
     {
-        error = "no plug-in found in " + bundle().getFullPathName();
+        ADD_FAILURE() << "no plug-in found in " << bundle().getFullPathName();
         return nullptr;
     }
 
     juce::VST3PluginFormat format;
-    return format.createInstanceFromDescription (*found.getFirst(), sampleRate, blockSize, error);
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription (*found.getFirst(), sampleRate, blockSize, error);
+    if (plugin == nullptr)
+        ADD_FAILURE() << "the host could not load the plug-in: " << error;
+    return plugin;
 }
 } // namespace pluginHost

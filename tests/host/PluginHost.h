@@ -12,7 +12,6 @@ juce::File bundle();
 /** The descriptions the VST3 format reports for the bundle (one for an instrument). */
 juce::OwnedArray<juce::PluginDescription> scanBundle();
 
-/** A fresh instance of the plug-in, or null with the host's error message in `error`. */
-std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, int blockSize,
-                                                           juce::String& error);
+/** A fresh instance of the plug-in; on failure, null, with the host's error reported to the running test. */
+std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate, int blockSize);
 } // namespace pluginHost
