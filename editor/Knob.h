@@ -22,7 +22,7 @@ private:
     // Declared after the slider so that it detaches before the slider goes.
     juce::AudioProcessorValueTreeState::SliderAttachment attachment;
 
-    friend struct ZelbrinEditorInspector;
+    friend struct ZelbrinEditorTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
 };

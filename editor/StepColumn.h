@@ -50,7 +50,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> accentAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> slideAttachment;
 
-    friend struct ZelbrinEditorInspector;
+    friend struct ZelbrinEditorTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepColumn)
 };

@@ -64,7 +64,7 @@ private:
     juce::Rectangle<int> soundArea;
     juce::Rectangle<int> patternArea;
 
-    friend struct ZelbrinEditorInspector;
+    friend struct ZelbrinEditorTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelbrinEditor)
 };

@@ -107,7 +107,7 @@ private:
     bool wasPlaying = false;
     std::vector<int> heldNotes;
 
-    friend struct ZelbrinProcessorInspector;
+    friend struct ZelbrinProcessorTestAccess;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelbrinProcessor)
 };

@@ -1,7 +1,7 @@
 // The audio thread shares only atomics with the message thread. This test renders
 // on one thread while the message thread does everything a host and the editor may
 // do meanwhile; the sanitizer script runs it under ThreadSanitizer.
-#include "ProcessorInspector.h"
+#include "ProcessorTestAccess.h"
 #include "StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ bool holdsAllowedValue (const WatchedValue& watched)
 
 bool patternIsPlayable (ZelbrinProcessor& processor)
 {
-    for (const auto& step : ZelbrinProcessorInspector::pattern (processor))
+    for (const auto& step : ZelbrinProcessorTestAccess::pattern (processor))
         if (step.note < 0 || step.note > 12 || step.octave < -1 || step.octave > 1)
             return false;
     return true;

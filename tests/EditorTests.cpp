@@ -1,4 +1,4 @@
-#include "EditorInspector.h"
+#include "EditorTestAccess.h"
 #include "EditorTestSupport.h"
 #include "editor/Palette.h"
 #include "engine/Parameters.h"
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-using Inspector = ZelbrinEditorInspector;
+using Access = ZelbrinEditorTestAccess;
 
 namespace
 {
@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<ZelbrinEditor> editor{ static_cast<ZelbrinEditor*> (processor.createEditor()) };
 
     juce::AudioProcessorValueTreeState& state() { return processor.apvts; }
-    StepColumn& column (int index) { return *Inspector::stepColumns (*editor)[index]; }
+    StepColumn& column (int index) { return *Access::stepColumns (*editor)[index]; }
 
     /** Publishes a playing step and a mode and length, then runs one timer tick. */
     void tick (int playingStep, bool midiMode, int length)
@@ -55,32 +55,32 @@ protected:
         processor.uiCurrentStep.store (playingStep);
         setParameter (state(), "mode", midiMode ? 1.0f : 0.0f);
         setParameter (state(), "length", (float) (length - 1) / 15.0f);
-        Inspector::timerCallback (*editor);
+        Access::timerCallback (*editor);
     }
 
     std::vector<SliderBinding> sliderBindings()
     {
         std::vector<SliderBinding> rows;
-        auto& knobs = Inspector::knobs (*editor);
+        auto& knobs = Access::knobs (*editor);
 
         for (size_t k = 0; k < std::size (knobRow); ++k)
-            rows.push_back ({ knobRow[k].id, Inspector::slider (*knobs[(int) k]) });
+            rows.push_back ({ knobRow[k].id, Access::slider (*knobs[(int) k]) });
 
-        rows.push_back ({ "tempo", Inspector::tempoSlider (*editor) });
-        rows.push_back ({ "transpose", Inspector::transposeSlider (*editor) });
-        rows.push_back ({ "length", Inspector::lengthSlider (*editor) });
+        rows.push_back ({ "tempo", Access::tempoSlider (*editor) });
+        rows.push_back ({ "transpose", Access::transposeSlider (*editor) });
+        rows.push_back ({ "length", Access::lengthSlider (*editor) });
         return rows;
     }
 
     std::vector<ComboBinding> comboBindings()
     {
-        std::vector<ComboBinding> rows{ { "wave", Inspector::waveBox (*editor) },
-                                        { "mode", Inspector::modeBox (*editor) } };
+        std::vector<ComboBinding> rows{ { "wave", Access::waveBox (*editor) },
+                                        { "mode", Access::modeBox (*editor) } };
 
         for (int i = 0; i < 16; ++i)
         {
-            rows.push_back ({ stepParameterId (i, "note"), Inspector::noteBox (column (i)) });
-            rows.push_back ({ stepParameterId (i, "oct"), Inspector::octaveBox (column (i)) });
+            rows.push_back ({ stepParameterId (i, "note"), Access::noteBox (column (i)) });
+            rows.push_back ({ stepParameterId (i, "oct"), Access::octaveBox (column (i)) });
         }
 
         return rows;
@@ -88,13 +88,13 @@ protected:
 
     std::vector<ButtonBinding> buttonBindings()
     {
-        std::vector<ButtonBinding> rows{ { "run", Inspector::runButton (*editor) } };
+        std::vector<ButtonBinding> rows{ { "run", Access::runButton (*editor) } };
 
         for (int i = 0; i < 16; ++i)
         {
-            rows.push_back ({ stepParameterId (i, "gate"), Inspector::gateButton (column (i)) });
-            rows.push_back ({ stepParameterId (i, "acc"), Inspector::accentButton (column (i)) });
-            rows.push_back ({ stepParameterId (i, "sld"), Inspector::slideButton (column (i)) });
+            rows.push_back ({ stepParameterId (i, "gate"), Access::gateButton (column (i)) });
+            rows.push_back ({ stepParameterId (i, "acc"), Access::accentButton (column (i)) });
+            rows.push_back ({ stepParameterId (i, "sld"), Access::slideButton (column (i)) });
         }
 
         return rows;
@@ -109,15 +109,15 @@ protected:
             auto& c = column (i);
             const auto gateOn = rawValue (state(), stepParameterId (i, "gate")) > 0.5f;
 
-            EXPECT_EQ (Inspector::noteBox (c).getSelectedItemIndex(),
+            EXPECT_EQ (Access::noteBox (c).getSelectedItemIndex(),
                        (int) rawValue (state(), stepParameterId (i, "note")));
-            EXPECT_EQ (Inspector::octaveBox (c).getSelectedItemIndex(),
+            EXPECT_EQ (Access::octaveBox (c).getSelectedItemIndex(),
                        (int) rawValue (state(), stepParameterId (i, "oct")));
-            EXPECT_EQ (Inspector::gateButton (c).getToggleState(), gateOn);
-            EXPECT_EQ (Inspector::gateButton (c).getButtonText(), gateOn ? "ON" : "REST");
-            EXPECT_EQ (Inspector::accentButton (c).getToggleState(),
+            EXPECT_EQ (Access::gateButton (c).getToggleState(), gateOn);
+            EXPECT_EQ (Access::gateButton (c).getButtonText(), gateOn ? "ON" : "REST");
+            EXPECT_EQ (Access::accentButton (c).getToggleState(),
                        rawValue (state(), stepParameterId (i, "acc")) > 0.5f);
-            EXPECT_EQ (Inspector::slideButton (c).getToggleState(),
+            EXPECT_EQ (Access::slideButton (c).getToggleState(),
                        rawValue (state(), stepParameterId (i, "sld")) > 0.5f);
         }
     }
@@ -151,16 +151,16 @@ TEST_F (EditorTest, OpensAtItsOneFixedSize)
     EXPECT_EQ (editor->getWidth(), 1180);
     EXPECT_EQ (editor->getHeight(), 660);
     EXPECT_FALSE (editor->isResizable());
-    EXPECT_EQ (&editor->getLookAndFeel(), &Inspector::knobs (*editor)[0]->getLookAndFeel());
+    EXPECT_EQ (&editor->getLookAndFeel(), &Access::knobs (*editor)[0]->getLookAndFeel());
 }
 
 TEST_F (EditorTest, KnobsShowTheirCaptionsInRowOrder)
 {
-    auto& knobs = Inspector::knobs (*editor);
+    auto& knobs = Access::knobs (*editor);
     ASSERT_EQ (knobs.size(), (int) std::size (knobRow));
 
     for (int k = 0; k < knobs.size(); ++k)
-        EXPECT_EQ (Inspector::label (*knobs[k]).getText(), knobRow[k].caption) << k;
+        EXPECT_EQ (Access::label (*knobs[k]).getText(), knobRow[k].caption) << k;
 }
 
 TEST_F (EditorTest, EverySliderFollowsItsParameterAndSetsIt)
@@ -217,8 +217,8 @@ TEST_F (EditorTest, WaveAndModeBoxesShowTheirOwnShortTexts)
     {
         juce::ComboBox& box;
         juce::StringArray items;
-    } boxes[]{ { Inspector::waveBox (*editor), { "SAW", "SQUARE" } },
-               { Inspector::modeBox (*editor), { "SEQUENCER", "MIDI" } } };
+    } boxes[]{ { Access::waveBox (*editor), { "SAW", "SQUARE" } },
+               { Access::modeBox (*editor), { "SEQUENCER", "MIDI" } } };
 
     for (const auto& b : boxes)
     {
@@ -256,7 +256,7 @@ TEST_F (EditorTest, EveryToggleFollowsItsSwitchAndSetsIt)
 
 TEST_F (EditorTest, GateSwitchedByTheHostChangesRestAndOnWithoutAClick)
 {
-    auto& gate = Inspector::gateButton (column (9));
+    auto& gate = Access::gateButton (column (9));
 
     setParameter (state(), "s9_gate", 0.0f);
     EXPECT_EQ (gate.getButtonText(), "REST");
@@ -268,27 +268,27 @@ TEST_F (EditorTest, GateSwitchedByTheHostChangesRestAndOnWithoutAClick)
 TEST_F (EditorTest, ClearAndRandomReachTheColumnsThroughTheParameters)
 {
     // The factory pattern rests on step index 5 and drops step index 6 an octave.
-    ASSERT_EQ (Inspector::gateButton (column (5)).getButtonText(), "REST");
-    ASSERT_EQ (Inspector::octaveBox (column (6)).getSelectedItemIndex(), 0);
+    ASSERT_EQ (Access::gateButton (column (5)).getButtonText(), "REST");
+    ASSERT_EQ (Access::octaveBox (column (6)).getSelectedItemIndex(), 0);
 
-    Inspector::clearButton (*editor).onClick();
+    Access::clearButton (*editor).onClick();
 
     for (int i = 0; i < 16; ++i)
     {
         SCOPED_TRACE (i);
         auto& c = column (i);
-        EXPECT_EQ (Inspector::noteBox (c).getText(), "C");
-        EXPECT_EQ (Inspector::octaveBox (c).getText(), "--");
-        EXPECT_EQ (Inspector::gateButton (c).getButtonText(), "ON");
-        EXPECT_FALSE (Inspector::accentButton (c).getToggleState());
-        EXPECT_FALSE (Inspector::slideButton (c).getToggleState());
+        EXPECT_EQ (Access::noteBox (c).getText(), "C");
+        EXPECT_EQ (Access::octaveBox (c).getText(), "--");
+        EXPECT_EQ (Access::gateButton (c).getButtonText(), "ON");
+        EXPECT_FALSE (Access::accentButton (c).getToggleState());
+        EXPECT_FALSE (Access::slideButton (c).getToggleState());
     }
 
     expectColumnsShowTheirParameters();
 
     for (int round = 0; round < 3; ++round)
     {
-        Inspector::randomButton (*editor).onClick();
+        Access::randomButton (*editor).onClick();
         expectColumnsShowTheirParameters();
     }
 }
@@ -297,24 +297,24 @@ TEST_F (EditorTest, PlacesEveryChildAtItsFixedPosition)
 {
     using R = juce::Rectangle<int>;
     std::vector<std::pair<juce::Component*, R>> placements{
-        { &Inspector::modeLabel (*editor), R (660, 32, 42, 42) },
-        { &Inspector::modeBox (*editor), R (702, 37, 150, 32) },
-        { &Inspector::waveLabel (*editor), R (876, 32, 44, 42) },
-        { &Inspector::waveBox (*editor), R (920, 37, 135, 32) },
-        { &Inspector::runButton (*editor), R (42, 336, 95, 34) },
-        { &Inspector::tempoLabel (*editor), R (157, 336, 52, 34) },
-        { &Inspector::tempoSlider (*editor), R (209, 336, 116, 34) },
-        { &Inspector::transposeLabel (*editor), R (349, 336, 78, 34) },
-        { &Inspector::transposeSlider (*editor), R (427, 336, 95, 34) },
-        { &Inspector::lengthLabel (*editor), R (546, 336, 54, 34) },
-        { &Inspector::lengthSlider (*editor), R (600, 336, 90, 34) },
-        { &Inspector::clearButton (*editor), R (1052, 336, 86, 34) },
-        { &Inspector::randomButton (*editor), R (940, 336, 100, 34) },
+        { &Access::modeLabel (*editor), R (660, 32, 42, 42) },
+        { &Access::modeBox (*editor), R (702, 37, 150, 32) },
+        { &Access::waveLabel (*editor), R (876, 32, 44, 42) },
+        { &Access::waveBox (*editor), R (920, 37, 135, 32) },
+        { &Access::runButton (*editor), R (42, 336, 95, 34) },
+        { &Access::tempoLabel (*editor), R (157, 336, 52, 34) },
+        { &Access::tempoSlider (*editor), R (209, 336, 116, 34) },
+        { &Access::transposeLabel (*editor), R (349, 336, 78, 34) },
+        { &Access::transposeSlider (*editor), R (427, 336, 95, 34) },
+        { &Access::lengthLabel (*editor), R (546, 336, 54, 34) },
+        { &Access::lengthSlider (*editor), R (600, 336, 90, 34) },
+        { &Access::clearButton (*editor), R (1052, 336, 86, 34) },
+        { &Access::randomButton (*editor), R (940, 336, 100, 34) },
     };
 
     // Ten 109 px slots from x 42, each knob inset by 3 px; the last 6 px stay empty.
     for (int k = 0; k < 10; ++k)
-        placements.push_back ({ Inspector::knobs (*editor)[k], R (45 + 109 * k, 134, 103, 139) });
+        placements.push_back ({ Access::knobs (*editor)[k], R (45 + 109 * k, 134, 103, 139) });
 
     for (int i = 0; i < 16; ++i)
         placements.push_back ({ &column (i), R (42 + 68 * i, 405, 63, 196) });
@@ -329,8 +329,8 @@ TEST_F (EditorTest, PlacesEveryChildAtItsFixedPosition)
     // Nothing else sits in the window unplaced.
     EXPECT_EQ (editor->getNumChildComponents(), (int) placements.size());
 
-    EXPECT_EQ (Inspector::soundArea (*editor), R (28, 100, 1124, 182));
-    EXPECT_EQ (Inspector::patternArea (*editor), R (28, 302, 1124, 313));
+    EXPECT_EQ (Access::soundArea (*editor), R (28, 100, 1124, 182));
+    EXPECT_EQ (Access::patternArea (*editor), R (28, 302, 1124, 313));
 }
 
 TEST_F (EditorTest, TimerLightsThePlayingStepAndDimsStepsOutsideThePattern)
@@ -382,7 +382,7 @@ TEST_F (EditorTest, TimerRepaintsOnlyTheColumnsWhoseFlagsChange)
 
     expectRepaints ({ 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }); // installing the counters
 
-    Inspector::timerCallback (*editor);
+    Access::timerCallback (*editor);
     expectRepaints ({}); // a steady tick repaints nothing
 
     tick (5, false, 16);
@@ -410,7 +410,7 @@ TEST (EditorConstruction, ColumnsMatchTheProcessorBeforeTheFirstTick)
     setParameter (processor.apvts, "length", 9.0f / 15.0f);
 
     std::unique_ptr<ZelbrinEditor> editor (static_cast<ZelbrinEditor*> (processor.createEditor()));
-    auto& columns = Inspector::stepColumns (*editor);
+    auto& columns = Access::stepColumns (*editor);
     ASSERT_EQ (columns.size(), 16);
 
     for (int i = 0; i < 16; ++i)
@@ -422,7 +422,7 @@ TEST (EditorConstruction, ColumnsMatchTheProcessorBeforeTheFirstTick)
 
 TEST_F (EditorTest, LogoIsEmbeddedAndRecolouredToTheHighlight)
 {
-    auto* logo = Inspector::logo (*editor);
+    auto* logo = Access::logo (*editor);
     ASSERT_NE (logo, nullptr);
 
     // Replacing a colour by itself reports whether the drawing still uses it.

@@ -1,8 +1,8 @@
-#include "EditorInspector.h"
+#include "EditorTestAccess.h"
 #include "EditorTestSupport.h"
 #include "engine/ZelbrinProcessor.h"
 
-using Inspector = ZelbrinEditorInspector;
+using Access = ZelbrinEditorTestAccess;
 
 TEST (Knob, ShowsItsCaptionInCapitalsAndOnlySlideAndVolumeAddUnits)
 {
@@ -27,9 +27,9 @@ TEST (Knob, ShowsItsCaptionInCapitalsAndOnlySlideAndVolumeAddUnits)
     {
         SCOPED_TRACE (c.id);
         Knob knob (processor.apvts, c.id, c.caption);
-        auto& slider = Inspector::slider (knob);
+        auto& slider = Access::slider (knob);
 
-        EXPECT_EQ (Inspector::label (knob).getText(), c.shownCaption);
+        EXPECT_EQ (Access::label (knob).getText(), c.shownCaption);
         EXPECT_EQ (slider.getTextValueSuffix(), c.suffix);
 
         // The suffix follows the parameter's own value text.
@@ -43,7 +43,7 @@ TEST (Knob, TurnsThroughAStoppedArcWithAnEditableBoxBelow)
 {
     ZelbrinProcessor processor;
     Knob knob (processor.apvts, "cutoff", "Cutoff");
-    auto& slider = Inspector::slider (knob);
+    auto& slider = Access::slider (knob);
 
     EXPECT_EQ (slider.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
     EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
@@ -56,9 +56,9 @@ TEST (Knob, TurnsThroughAStoppedArcWithAnEditableBoxBelow)
     EXPECT_FLOAT_EQ (rotary.endAngleRadians, juce::MathConstants<float>::pi * 0.75f);
     EXPECT_TRUE (rotary.stopAtEnd);
 
-    EXPECT_EQ (Inspector::label (knob).getJustificationType(), juce::Justification::centred);
-    EXPECT_FLOAT_EQ (Inspector::label (knob).getFont().getHeight(), 12.0f);
-    EXPECT_TRUE (Inspector::label (knob).getFont().isBold());
+    EXPECT_EQ (Access::label (knob).getJustificationType(), juce::Justification::centred);
+    EXPECT_FLOAT_EQ (Access::label (knob).getFont().getHeight(), 12.0f);
+    EXPECT_TRUE (Access::label (knob).getFont().isBold());
 }
 
 TEST (Knob, DoubleClickReturnsToTheParametersDefault)
@@ -75,7 +75,7 @@ TEST (Knob, DoubleClickReturnsToTheParametersDefault)
     {
         SCOPED_TRACE (c.id);
         Knob knob (processor.apvts, c.id, c.id);
-        auto& slider = Inspector::slider (knob);
+        auto& slider = Access::slider (knob);
 
         EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
         EXPECT_NEAR (slider.getDoubleClickReturnValue(), c.defaultValue, 1.0e-4);
@@ -101,7 +101,7 @@ TEST (Knob, ValueTypedIntoTheBoxSetsTheParameter)
 
         juce::Label* textBox = nullptr;
 
-        for (auto* child : Inspector::slider (knob).getChildren())
+        for (auto* child : Access::slider (knob).getChildren())
             if (auto* label = dynamic_cast<juce::Label*> (child))
                 textBox = label;
 
@@ -133,7 +133,7 @@ TEST (Knob, KeepsTheTopEighteenPixelsForTheCaption)
         SCOPED_TRACE (c.height);
         knob.setBounds (0, 0, 103, c.height);
 
-        EXPECT_EQ (Inspector::label (knob).getBounds(), c.caption);
-        EXPECT_EQ (Inspector::slider (knob).getBounds(), c.slider);
+        EXPECT_EQ (Access::label (knob).getBounds(), c.caption);
+        EXPECT_EQ (Access::slider (knob).getBounds(), c.slider);
     }
 }

@@ -58,12 +58,12 @@ TEST_P (MidiSequence, EachMessageLeavesTheVoiceAndStackAsExpected)
     processor.prepareToPlay (44100.0, 256);
     GetParam().setUp (processor);
 
-    auto& voice = ZelbrinProcessorInspector::voice (processor);
+    auto& voice = ZelbrinProcessorTestAccess::voice (processor);
     int index = 0;
     for (const auto& [message, after] : GetParam().events)
     {
         voice.filterEnv = 0.0f; // a new start sets it to 1
-        ZelbrinProcessorInspector::handleMidiMessage (processor, message);
+        ZelbrinProcessorTestAccess::handleMidiMessage (processor, message);
 
         const auto where =
             "after message " + std::to_string (index++) + " (" + message.getDescription().toStdString() + ")";
@@ -72,7 +72,7 @@ TEST_P (MidiSequence, EachMessageLeavesTheVoiceAndStackAsExpected)
         EXPECT_EQ (voice.currentPitch, after.currentPitch) << where;
         EXPECT_EQ (voice.accent, after.accent) << where;
         EXPECT_EQ (voice.filterEnv == 1.0f, after.newStart) << where;
-        EXPECT_EQ (ZelbrinProcessorInspector::heldNotes (processor), after.stack) << where;
+        EXPECT_EQ (ZelbrinProcessorTestAccess::heldNotes (processor), after.stack) << where;
     }
 }
 
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P (
         Case { "note-off with an empty stack releases a sounding voice", {
             { off (G),     { false, 60, 60, true,  false, {} } } },
             [] (ZelbrinProcessor& p) {
-                ZelbrinProcessorInspector::handleMidiMessage (p, on (C, 127));
-                ZelbrinProcessorInspector::heldNotes (p).clear(); } },
+                ZelbrinProcessorTestAccess::handleMidiMessage (p, on (C, 127));
+                ZelbrinProcessorTestAccess::heldNotes (p).clear(); } },
         Case { "controller 123 on channel 5", {
             { on (C, 80),            { true,  60, 60, false, true,  { C } } },
             { on (E, 110),           { true,  64, 60, true,  false, { C, E } } },
@@ -139,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P (
             { off (E),     { true,  60, 64, false, false, { C } } } },
             // C was held, then the sequencer released the voice.
             [] (ZelbrinProcessor& p) {
-                ZelbrinProcessorInspector::handleMidiMessage (p, on (C, 80));
-                ZelbrinProcessorInspector::voice (p).gate = false; } },
+                ZelbrinProcessorTestAccess::handleMidiMessage (p, on (C, 80));
+                ZelbrinProcessorTestAccess::voice (p).gate = false; } },
         Case { "releasing the newest key of a silent voice restarts the one below", {
             { off (E),     { true,  60, 60, false, true,  { C } } } },
             [] (ZelbrinProcessor& p) {
-                ZelbrinProcessorInspector::handleMidiMessage (p, on (C, 80));
-                ZelbrinProcessorInspector::handleMidiMessage (p, on (E, 127));
-                ZelbrinProcessorInspector::voice (p).gate = false; } }),
+                ZelbrinProcessorTestAccess::handleMidiMessage (p, on (C, 80));
+                ZelbrinProcessorTestAccess::handleMidiMessage (p, on (E, 127));
+                ZelbrinProcessorTestAccess::voice (p).gate = false; } }),
     [] (const testing::TestParamInfo<Case>& testInfo)
     {
         return juce::String (testInfo.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString();
@@ -166,7 +166,7 @@ struct MidiRig : SequencerTestRig
         process (numSamples);
     }
 
-    std::vector<int>& stack() { return ZelbrinProcessorInspector::heldNotes (processor); }
+    std::vector<int>& stack() { return ZelbrinProcessorTestAccess::heldNotes (processor); }
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "ProcessorInspector.h"
+#include "ProcessorTestAccess.h"
 #include "StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,10 +98,10 @@ TEST_F (PatternFixture, ClearWritesAPlainPatternToAllSixteenStepsAndTellsTheHost
         EXPECT_EQ (host.gestures, 0);
         EXPECT_EQ (globals(), globalsBefore);
 
-        ZelbrinProcessorInspector::syncPatternFromParameters (processor);
+        ZelbrinProcessorTestAccess::syncPatternFromParameters (processor);
         for (int step = 0; step < 16; ++step)
         {
-            const auto& s = ZelbrinProcessorInspector::pattern (processor)[(size_t) step];
+            const auto& s = ZelbrinProcessorTestAccess::pattern (processor)[(size_t) step];
             EXPECT_EQ (raw (step, note), 0.0f) << "step " << step;
             EXPECT_EQ (raw (step, octave), 1.0f) << "step " << step; // "Mid"
             EXPECT_TRUE (s.note == 0 && s.octave == 0 && s.gate && !s.accent && !s.slide) << "step " << step;

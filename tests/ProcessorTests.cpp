@@ -1,8 +1,8 @@
-#include "ProcessorInspector.h"
+#include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
 
-using Inspector = ZelbrinProcessorInspector;
+using Access = ZelbrinProcessorTestAccess;
 
 namespace
 {
@@ -103,21 +103,21 @@ TEST (ProcessorObject, StartsUnpreparedWithEveryParameterPointerCached)
 
     EXPECT_EQ (processor.uiCurrentStep.load(), -1);
     EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_DOUBLE_EQ (Inspector::currentSampleRate (processor), 44100.0);
-    EXPECT_TRUE (Inspector::heldNotes (processor).empty());
-    EXPECT_GE (Inspector::heldNotes (processor).capacity(), 128u);
+    EXPECT_DOUBLE_EQ (Access::currentSampleRate (processor), 44100.0);
+    EXPECT_TRUE (Access::heldNotes (processor).empty());
+    EXPECT_GE (Access::heldNotes (processor).capacity(), 128u);
 
     const char* globalIds[] = {
         "wave",  "tune",   "cutoff", "reso", "envmod", "decay", "accent",    "slide",
         "drive", "volume", "tone",   "mode", "run",    "tempo", "transpose", "length"
     };
-    const auto globals = Inspector::globalParams (processor);
+    const auto globals = Access::globalParams (processor);
     for (size_t i = 0; i < globals.size(); ++i)
         EXPECT_EQ (globals[i], processor.apvts.getRawParameterValue (globalIds[i])) << globalIds[i];
 
     for (int step = 0; step < 16; ++step)
     {
-        const auto& params = Inspector::stepParams (processor)[(size_t) step];
+        const auto& params = Access::stepParams (processor)[(size_t) step];
         EXPECT_EQ (params.note, processor.apvts.getRawParameterValue (stepParameterId (step, "note")));
         EXPECT_EQ (params.octave, processor.apvts.getRawParameterValue (stepParameterId (step, "oct")));
         EXPECT_EQ (params.gate, processor.apvts.getRawParameterValue (stepParameterId (step, "gate")));
@@ -125,7 +125,7 @@ TEST (ProcessorObject, StartsUnpreparedWithEveryParameterPointerCached)
         EXPECT_EQ (params.slide, processor.apvts.getRawParameterValue (stepParameterId (step, "sld")));
     }
 
-    for (const auto& step : Inspector::pattern (processor))
+    for (const auto& step : Access::pattern (processor))
     {
         EXPECT_EQ (step.note, 0);
         EXPECT_EQ (step.octave, 0);
@@ -159,12 +159,12 @@ TEST_P (PrepareToPlay, SetsLatencyRampsAndStartsSmoothersAtTheParameters)
 
     EXPECT_EQ (processor.getLatencySamples(), 16);
     EXPECT_EQ (listener.latencyNotifications, 1);
-    EXPECT_DOUBLE_EQ (Inspector::currentSampleRate (processor), GetParam().sampleRate);
+    EXPECT_DOUBLE_EQ (Access::currentSampleRate (processor), GetParam().sampleRate);
 
     const std::pair<juce::LinearSmoothedValue<float>*, const char*> smoothers[] = {
-        { &Inspector::cutoffSmoothed (processor), "cutoff" },
-        { &Inspector::resoSmoothed (processor), "reso" },
-        { &Inspector::envModSmoothed (processor), "envmod" },
+        { &Access::cutoffSmoothed (processor), "cutoff" },
+        { &Access::resoSmoothed (processor), "reso" },
+        { &Access::envModSmoothed (processor), "envmod" },
     };
     for (auto [smoother, id] : smoothers)
     {
@@ -194,30 +194,30 @@ TEST (ProcessorObject, PrepareResetsTheSequencerButKeepsThePublishedStepAndSlide
     ZelbrinProcessor processor;
     processor.prepareToPlay (44100.0, 512);
 
-    Inspector::lastStepCounter (processor) = 41;
-    Inspector::currentStep (processor) = 9;
-    Inspector::stepReleased (processor) = true;
-    Inspector::slidePending (processor) = true;
-    Inspector::clockPosition (processor) = 12.5;
-    Inspector::wasPlaying (processor) = true;
-    Inspector::heldNotes (processor).assign ({ 36, 40, 43 });
-    Inspector::pattern (processor)[3].note = 7;
+    Access::lastStepCounter (processor) = 41;
+    Access::currentStep (processor) = 9;
+    Access::stepReleased (processor) = true;
+    Access::slidePending (processor) = true;
+    Access::clockPosition (processor) = 12.5;
+    Access::wasPlaying (processor) = true;
+    Access::heldNotes (processor).assign ({ 36, 40, 43 });
+    Access::pattern (processor)[3].note = 7;
     processor.uiCurrentStep = 9;
 
     processor.prepareToPlay (48000.0, 64);
 
-    EXPECT_EQ (Inspector::lastStepCounter (processor), -1);
-    EXPECT_EQ (Inspector::currentStep (processor), -1);
-    EXPECT_FALSE (Inspector::stepReleased (processor));
-    EXPECT_DOUBLE_EQ (Inspector::clockPosition (processor), 0.0);
-    EXPECT_FALSE (Inspector::wasPlaying (processor));
-    EXPECT_TRUE (Inspector::heldNotes (processor).empty());
-    EXPECT_GE (Inspector::heldNotes (processor).capacity(), 128u);
-    EXPECT_FALSE (Inspector::voice (processor).gate);
+    EXPECT_EQ (Access::lastStepCounter (processor), -1);
+    EXPECT_EQ (Access::currentStep (processor), -1);
+    EXPECT_FALSE (Access::stepReleased (processor));
+    EXPECT_DOUBLE_EQ (Access::clockPosition (processor), 0.0);
+    EXPECT_FALSE (Access::wasPlaying (processor));
+    EXPECT_TRUE (Access::heldNotes (processor).empty());
+    EXPECT_GE (Access::heldNotes (processor).capacity(), 128u);
+    EXPECT_FALSE (Access::voice (processor).gate);
 
-    EXPECT_TRUE (Inspector::slidePending (processor));
+    EXPECT_TRUE (Access::slidePending (processor));
     EXPECT_EQ (processor.uiCurrentStep.load(), 9);
-    EXPECT_EQ (Inspector::pattern (processor)[3].note, 7);
+    EXPECT_EQ (Access::pattern (processor)[3].note, 7);
 }
 
 TEST (ProcessorObject, CreatesItsEditorAndFactoryCreatesProcessors)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessorInspector.h"
+#include "ProcessorTestAccess.h"
 #include "TestPlayHead.h"
 
 #include <vector>
@@ -75,9 +75,9 @@ struct SequencerTestRig
 
     void stopHost() { playHead.playing = false; }
 
-    Voice& voice() { return ZelbrinProcessorInspector::voice (processor); }
-    int currentStep() { return ZelbrinProcessorInspector::currentStep (processor); }
-    double clockPosition() { return ZelbrinProcessorInspector::clockPosition (processor); }
+    Voice& voice() { return ZelbrinProcessorTestAccess::voice (processor); }
+    int currentStep() { return ZelbrinProcessorTestAccess::currentStep (processor); }
+    double clockPosition() { return ZelbrinProcessorTestAccess::clockPosition (processor); }
 
     double rate;
     ZelbrinProcessor processor;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-using Inspector = ZelbrinProcessorInspector;
+using Access = ZelbrinProcessorTestAccess;
 
 namespace
 {
@@ -99,7 +99,7 @@ TEST (Sequencer, SlideIntoAGatedStepIsLegatoAndIntoARestEndsAtHalfAStep)
             EXPECT_EQ (gateOffCount (gates, 0, half), 0) << c.name;
             EXPECT_EQ (gateOffCount (gates, half, sixteenth), half) << c.name;
             EXPECT_FALSE (rig.voice().gate);
-            EXPECT_FALSE (Inspector::slidePending (rig.processor));
+            EXPECT_FALSE (Access::slidePending (rig.processor));
         }
     }
 }
@@ -122,7 +122,7 @@ TEST (Sequencer, LengthOneWithSlideSoundsWithoutABreak)
     }
 
     EXPECT_EQ (attacks, 1) << "every later sixteenth restarts step 0 as a tie";
-    EXPECT_EQ (Inspector::lastStepCounter (rig.processor), 3);
+    EXPECT_EQ (Access::lastStepCounter (rig.processor), 3);
     EXPECT_EQ (rig.currentStep(), 0);
 }
 
@@ -147,14 +147,14 @@ TEST (Sequencer, HostJumpRestartsAtTheNewStepInTheFirstBlockThatReportsIt)
         rig.playHost (c.playFrom);
         for (int i = 0; i < 40; ++i)
             rig.process (64);
-        ASSERT_EQ (Inspector::slidePending (rig.processor), c.legato) << c.name;
+        ASSERT_EQ (Access::slidePending (rig.processor), c.legato) << c.name;
         const float pitchBefore = rig.voice().currentPitch;
 
         rig.playHead.ppq = 1.0; // the host loops back to the second beat
         rig.process (64);
 
         EXPECT_EQ (rig.currentStep(), 4) << c.name;
-        EXPECT_EQ (Inspector::lastStepCounter (rig.processor), 4) << c.name;
+        EXPECT_EQ (Access::lastStepCounter (rig.processor), 4) << c.name;
         EXPECT_EQ (rig.processor.uiCurrentStep.load(), 4) << c.name;
         EXPECT_EQ (rig.voice().targetPitch, 39.0f) << c.name << ": step 4 is the Mid D#";
         if (c.legato)
@@ -208,7 +208,7 @@ TEST (Sequencer, HostTransportFreezesTheInternalClockAndItsTempoIsIgnoredWhileIn
 
     rig.stopHost();
     rig.process (512);
-    EXPECT_EQ (Inspector::lastStepCounter (rig.processor), 1) << "resumes from its own position, 0.3125";
+    EXPECT_EQ (Access::lastStepCounter (rig.processor), 1) << "resumes from its own position, 0.3125";
     EXPECT_DOUBLE_EQ (rig.clockPosition(), 11 * 512 / 16384.0);
 
     rig.set ("run", 0.0f);
@@ -231,8 +231,8 @@ TEST (Sequencer, StopResetsAndPublishesMinusOne)
     EXPECT_EQ (rig.processor.uiCurrentStep.load(), -1);
     EXPECT_FALSE (rig.voice().gate);
     EXPECT_EQ (rig.currentStep(), -1);
-    EXPECT_EQ (Inspector::lastStepCounter (rig.processor), -1);
-    EXPECT_FALSE (Inspector::wasPlaying (rig.processor));
+    EXPECT_EQ (Access::lastStepCounter (rig.processor), -1);
+    EXPECT_FALSE (Access::wasPlaying (rig.processor));
     EXPECT_EQ (rig.clockPosition(), 0.0);
 }
 
@@ -341,7 +341,7 @@ TEST (Sequencer, MidiModeHandsEventsOverAtTheirSamplesInBufferOrder)
     EXPECT_NE (buffer.getSample (0, 10), 0.0f) << "the note starts on its own sample";
     EXPECT_TRUE (rig.voice().gate);
     EXPECT_EQ (rig.voice().targetPitch, 36.0f);
-    EXPECT_EQ (Inspector::heldNotes (rig.processor), std::vector<int>{ 36 });
+    EXPECT_EQ (Access::heldNotes (rig.processor), std::vector<int>{ 36 });
 
     rig.midi.clear();
     rig.process (64);

@@ -1,9 +1,9 @@
-#include "EditorInspector.h"
+#include "EditorTestAccess.h"
 #include "EditorTestSupport.h"
 #include "editor/Palette.h"
 #include "engine/ZelbrinProcessor.h"
 
-using Inspector = ZelbrinEditorInspector;
+using Access = ZelbrinEditorTestAccess;
 
 namespace
 {
@@ -26,8 +26,8 @@ TEST (StepColumn, ListsTheNoteAndOctaveChoicesInParameterOrder)
         const char* what;
         juce::ComboBox& box;
         const juce::StringArray& items;
-    } boxes[]{ { "note", Inspector::noteBox (column), notes },
-               { "octave", Inspector::octaveBox (column), octaves } };
+    } boxes[]{ { "note", Access::noteBox (column), notes },
+               { "octave", Access::octaveBox (column), octaves } };
 
     for (const auto& b : boxes)
     {
@@ -42,8 +42,8 @@ TEST (StepColumn, ListsTheNoteAndOctaveChoicesInParameterOrder)
     }
 
     // Choosing the last note, C', and the middle octave reach the matching choices.
-    Inspector::noteBox (column).setSelectedId (13, juce::sendNotificationSync);
-    Inspector::octaveBox (column).setSelectedId (2, juce::sendNotificationSync);
+    Access::noteBox (column).setSelectedId (13, juce::sendNotificationSync);
+    Access::octaveBox (column).setSelectedId (2, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (rawValue (processor.apvts, "s0_note"), 12.0f);
     EXPECT_FLOAT_EQ (rawValue (processor.apvts, "s0_oct"), 1.0f);
 }
@@ -58,9 +58,9 @@ TEST (StepColumn, TogglesClickOnAndOffAndLightInTheirOwnColours)
         const char* text;
         juce::TextButton& button;
         juce::Colour onColour;
-    } toggles[]{ { "ON", Inspector::gateButton (column), accentColour },
-                 { "ACC", Inspector::accentButton (column), accentColour },
-                 { "SLD", Inspector::slideButton (column), slideColour } };
+    } toggles[]{ { "ON", Access::gateButton (column), accentColour },
+                 { "ACC", Access::accentButton (column), accentColour },
+                 { "SLD", Access::slideButton (column), slideColour } };
 
     for (const auto& t : toggles)
     {
@@ -77,10 +77,10 @@ TEST (StepColumn, GateTextFollowsTheGateParameterWithoutAClick)
     // Step index 5 is the one step of the factory pattern whose gate is off.
     StepColumn resting (processor.apvts, 5);
     StepColumn playing (processor.apvts, 0);
-    auto& restingGate = Inspector::gateButton (resting);
+    auto& restingGate = Access::gateButton (resting);
 
     EXPECT_EQ (restingGate.getButtonText(), "REST");
-    EXPECT_EQ (Inspector::gateButton (playing).getButtonText(), "ON");
+    EXPECT_EQ (Access::gateButton (playing).getButtonText(), "ON");
 
     setParameter (processor.apvts, "s5_gate", 1.0f);
     EXPECT_TRUE (restingGate.getToggleState());
@@ -102,10 +102,10 @@ TEST (StepColumn, StacksFiveRowsBetweenTheLedAndTheNumberStrips)
     ZelbrinProcessor processor;
     StepColumn column (processor.apvts, 0);
 
-    const std::array<juce::Component*, 5> controls{
-        &Inspector::noteBox (column), &Inspector::octaveBox (column), &Inspector::gateButton (column),
-        &Inspector::accentButton (column), &Inspector::slideButton (column)
-    };
+    const std::array<juce::Component*, 5> controls{ &Access::noteBox (column), &Access::octaveBox (column),
+                                                    &Access::gateButton (column),
+                                                    &Access::accentButton (column),
+                                                    &Access::slideButton (column) };
 
     column.setBounds (0, 0, 63, 196);
     for (size_t row = 0; row < controls.size(); ++row)

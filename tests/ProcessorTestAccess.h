@@ -3,7 +3,7 @@
 #include "engine/ZelbrinProcessor.h"
 
 /** Test-side access to the processor's private state (befriended by ZelbrinProcessor). */
-struct ZelbrinProcessorInspector
+struct ZelbrinProcessorTestAccess
 {
     static Voice& voice (ZelbrinProcessor& p) { return p.voice; }
     static std::int64_t& lastStepCounter (ZelbrinProcessor& p) { return p.lastStepCounter; }

@@ -5,7 +5,7 @@
 #include "editor/ZelbrinEditor.h"
 
 /** Test-side access to the editor's controls (befriended by ZelbrinEditor, Knob and StepColumn). */
-struct ZelbrinEditorInspector
+struct ZelbrinEditorTestAccess
 {
     static juce::OwnedArray<Knob>& knobs (ZelbrinEditor& e) { return e.knobs; }
     static juce::OwnedArray<StepColumn>& stepColumns (ZelbrinEditor& e) { return e.stepColumns; }
