@@ -120,7 +120,9 @@ juce::String stepParameterId (int stepIndex, const char* field)
 
 juce::String semitonesText (float value, int)
 {
-    // Values that would print as "-0.00" show as a plain zero.
+    // Small values strictly inside +-0.005 print as a plain zero instead of "-0.00".
+    // Exactly -0.005 is not inside and still prints "-0.00"; the parameter's 0.01
+    // steps never produce that value.
     if (std::abs (value) < 0.005f)
         value = 0.0f;
 

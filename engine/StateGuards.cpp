@@ -29,9 +29,13 @@ bool fitsAFloat (double value)
     return std::abs (value) <= (double) std::numeric_limits<float>::max();
 }
 
-// A number that fits a float, or a text holding one in plain decimal notation,
-// optionally with an exponent. The framework's own text conversion would also read
-// "nan" and "inf", and read a non-number as 0.
+// A number that fits a float, or a text in plain decimal notation, optionally with
+// a short exponent, whose value as the framework reads it fits a float. That reading
+// is what the parameter would get, and it is not always the written number: the
+// framework keeps only the first digits of a long mantissa, so a bare run of over a
+// thousand digits reads as a finite number, passes, and is clamped to the range.
+// The framework's own text conversion would also read "nan" and "inf", and read a
+// non-number as 0.
 bool isFiniteNumber (const juce::var& value)
 {
     if (value.isDouble() || value.isInt() || value.isInt64())

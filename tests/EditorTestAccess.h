@@ -7,6 +7,7 @@
 /** Test-side access to the editor's controls (befriended by ZelbrinEditor, Knob and StepColumn). */
 struct ZelbrinEditorTestAccess
 {
+    static gorvishui::LookAndFeel& lookAndFeel (ZelbrinEditor& e) { return e.lnf; }
     static juce::OwnedArray<Knob>& knobs (ZelbrinEditor& e) { return e.knobs; }
     static juce::OwnedArray<StepColumn>& stepColumns (ZelbrinEditor& e) { return e.stepColumns; }
     static juce::ComboBox& waveBox (ZelbrinEditor& e) { return e.waveBox; }

@@ -154,6 +154,24 @@ TEST_F (EditorTest, OpensAtItsOneFixedSize)
     EXPECT_EQ (&editor->getLookAndFeel(), &Access::knobs (*editor)[0]->getLookAndFeel());
 }
 
+TEST_F (EditorTest, DrawsItselfAndEveryKindOfControlWithItsOwnLookAndFeel)
+{
+    auto* own = &Access::lookAndFeel (*editor);
+    EXPECT_EQ (&editor->getLookAndFeel(), own);
+
+    const std::pair<const char*, juce::Component*> children[]{
+        { "knob slider", &Access::slider (*Access::knobs (*editor)[0]) },
+        { "wave box", &Access::waveBox (*editor) },
+        { "random button", &Access::randomButton (*editor) },
+        { "tempo slider", &Access::tempoSlider (*editor) },
+        { "step gate button", &Access::gateButton (column (15)) },
+        { "step note box", &Access::noteBox (column (15)) },
+    };
+
+    for (const auto& [what, child] : children)
+        EXPECT_EQ (&child->getLookAndFeel(), own) << what;
+}
+
 TEST_F (EditorTest, KnobsShowTheirCaptionsInRowOrder)
 {
     auto& knobs = Access::knobs (*editor);
@@ -286,9 +304,27 @@ TEST_F (EditorTest, ClearAndRandomReachTheColumnsThroughTheParameters)
 
     expectColumnsShowTheirParameters();
 
+    // A random pattern can match the cleared one only with a chance of about 1e-15.
+    const auto stepsDifferingFromCleared = [this]
+    {
+        int differing = 0;
+        for (int i = 0; i < 16; ++i)
+        {
+            const bool cleared = rawValue (state(), stepParameterId (i, "note")) == 0.0f &&
+                                 rawValue (state(), stepParameterId (i, "oct")) == 1.0f &&
+                                 rawValue (state(), stepParameterId (i, "gate")) == 1.0f &&
+                                 rawValue (state(), stepParameterId (i, "acc")) == 0.0f &&
+                                 rawValue (state(), stepParameterId (i, "sld")) == 0.0f;
+            differing += cleared ? 0 : 1;
+        }
+        return differing;
+    };
+
     for (int round = 0; round < 3; ++round)
     {
+        Access::clearButton (*editor).onClick();
         Access::randomButton (*editor).onClick();
+        EXPECT_GT (stepsDifferingFromCleared(), 0) << "RANDOM must draw a new pattern";
         expectColumnsShowTheirParameters();
     }
 }

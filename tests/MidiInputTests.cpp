@@ -31,7 +31,7 @@ struct After
     float targetPitch;
     float currentPitch; // unchanged by a glide, set by a new start
     bool accent;
-    bool newStart; // the filter envelope restarted
+    bool newStart; // the filter envelope and the attack restarted
     std::vector<int> stack;
 };
 
@@ -62,7 +62,9 @@ TEST_P (MidiSequence, EachMessageLeavesTheVoiceAndStackAsExpected)
     int index = 0;
     for (const auto& [message, after] : GetParam().events)
     {
-        voice.filterEnv = 0.0f; // a new start sets it to 1
+        // A new start sets both again.
+        voice.filterEnv = 0.0f;
+        voice.attack = false;
         ZelbrinProcessorTestAccess::handleMidiMessage (processor, message);
 
         const auto where =
@@ -72,6 +74,7 @@ TEST_P (MidiSequence, EachMessageLeavesTheVoiceAndStackAsExpected)
         EXPECT_EQ (voice.currentPitch, after.currentPitch) << where;
         EXPECT_EQ (voice.accent, after.accent) << where;
         EXPECT_EQ (voice.filterEnv == 1.0f, after.newStart) << where;
+        EXPECT_EQ (voice.attack, after.newStart) << where;
         EXPECT_EQ (ZelbrinProcessorTestAccess::heldNotes (processor), after.stack) << where;
     }
 }
@@ -83,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P (
         Case { "legato then glide back", {
             { on (C, 80),  { true,  60, 60, false, true,  { C } } },
             { on (E, 110), { true,  64, 60, true,  false, { C, E } } },
+            { off (E),     { true,  60, 60, false, false, { C } } },
+            { off (C),     { false, 60, 60, false, false, {} } } } },
+        Case { "three keys released from the top walk back down the stack", {
+            { on (C, 80),  { true,  60, 60, false, true,  { C } } },
+            { on (E, 80),  { true,  64, 60, false, false, { C, E } } },
+            { on (G, 110), { true,  67, 60, true,  false, { C, E, G } } },
+            { off (G),     { true,  64, 60, false, false, { C, E } } },
             { off (E),     { true,  60, 60, false, false, { C } } },
             { off (C),     { false, 60, 60, false, false, {} } } } },
         Case { "lower key released first", {
@@ -143,9 +153,11 @@ INSTANTIATE_TEST_SUITE_P (
                 ZelbrinProcessorTestAccess::voice (p).gate = false; } },
         Case { "releasing the newest key of a silent voice restarts the one below", {
             { off (E),     { true,  60, 60, false, true,  { C } } } },
+            // E glided all the way up from C, then the sequencer released the voice.
             [] (ZelbrinProcessor& p) {
                 ZelbrinProcessorTestAccess::handleMidiMessage (p, on (C, 80));
                 ZelbrinProcessorTestAccess::handleMidiMessage (p, on (E, 127));
+                ZelbrinProcessorTestAccess::voice (p).currentPitch = 64.0f;
                 ZelbrinProcessorTestAccess::voice (p).gate = false; } }),
     [] (const testing::TestParamInfo<Case>& testInfo)
     {

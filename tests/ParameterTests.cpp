@@ -185,11 +185,17 @@ TEST_F (ParameterSet, FloatParametersUseTheirTextFunctions)
         float value;
         const char* text;
     };
-    const Case cases[] = { { "tune", 7.5f, "7.50 st" },
-                           { "tune", -12.0f, "-12.00 st" },
-                           { "cutoff", 0.3f, "30%" },
-                           { "tone", 1.0f, "100%" },
-                           { "drive", 0.0f, "0%" } };
+
+    // Every float parameter: the proportions print percentages, "tune" semitones, and
+    // the three with units in their labels keep the framework's text, one decimal
+    // place for their 0.1 interval.
+    const Case cases[] = { { "tune", 7.5f, "7.50 st" }, { "tune", -12.0f, "-12.00 st" },
+                           { "cutoff", 0.3f, "30%" },   { "reso", 0.55f, "55%" },
+                           { "envmod", 0.55f, "55%" },  { "decay", 0.55f, "55%" },
+                           { "accent", 0.55f, "55%" },  { "drive", 0.0f, "0%" },
+                           { "drive", 0.55f, "55%" },   { "tone", 1.0f, "100%" },
+                           { "tone", 0.55f, "55%" },    { "slide", 60.0f, "60.0" },
+                           { "volume", -6.0f, "-6.0" }, { "tempo", 128.0f, "128.0" } };
 
     for (const auto& c : cases)
     {
@@ -218,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P (Values, SemitonesText,
                           testing::Values (TextCase{ 0.0f, "0.00 st" }, TextCase{ -0.0f, "0.00 st" },
                                            TextCase{ -0.004f, "0.00 st" }, TextCase{ 0.004f, "0.00 st" },
                                            TextCase{ -0.006f, "-0.01 st" }, TextCase{ 12.0f, "12.00 st" },
-                                           TextCase{ -12.0f, "-12.00 st" }, TextCase{ 7.5f, "7.50 st" }));
+                                           TextCase{ -12.0f, "-12.00 st" }, TextCase{ 7.5f, "7.50 st" },
+                                           // Both sides of the zero threshold at 0.005: just inside,
+                                           // just outside, and on it (not strictly inside, so the
+                                           // sign stays).
+                                           TextCase{ -0.0049f, "0.00 st" }, TextCase{ -0.0051f, "-0.01 st" },
+                                           TextCase{ -0.005f, "-0.00 st" }));
 
 class PercentText : public testing::TestWithParam<TextCase>
 {

@@ -1,5 +1,6 @@
 #include "EditorTestAccess.h"
 #include "EditorTestSupport.h"
+#include "editor/LookAndFeel.h"
 #include "editor/Palette.h"
 #include "engine/ZelbrinProcessor.h"
 
@@ -48,27 +49,54 @@ TEST (StepColumn, ListsTheNoteAndOctaveChoicesInParameterOrder)
     EXPECT_FLOAT_EQ (rawValue (processor.apvts, "s0_oct"), 1.0f);
 }
 
-TEST (StepColumn, TogglesClickOnAndOffAndLightInTheirOwnColours)
+TEST (StepColumn, TogglesSwitchTheirParameterOnAndOffAndLightInTheirOwnColours)
 {
     ZelbrinProcessor processor;
+    gorvishui::LookAndFeel lnf;
     StepColumn column (processor.apvts, 2);
+    column.setLookAndFeel (&lnf);
+    column.setBounds (0, 0, 63, 196);
 
+    // Step index 2 of the factory pattern: gate on, accent off, slide on.
     const struct
     {
         const char* text;
+        const char* field;
         juce::TextButton& button;
         juce::Colour onColour;
-    } toggles[]{ { "ON", Access::gateButton (column), accentColour },
-                 { "ACC", Access::accentButton (column), accentColour },
-                 { "SLD", Access::slideButton (column), slideColour } };
+    } toggles[]{ { "ON", "gate", Access::gateButton (column), accentColour },
+                 { "ACC", "acc", Access::accentButton (column), accentColour },
+                 { "SLD", "sld", Access::slideButton (column), slideColour } };
 
     for (const auto& t : toggles)
     {
         SCOPED_TRACE (t.text);
-        EXPECT_EQ (t.button.getButtonText(), t.text);
-        EXPECT_TRUE (t.button.getClickingTogglesState());
-        EXPECT_TRUE (coloursMatch (t.button.findColour (juce::TextButton::buttonOnColourId), t.onColour));
+        const auto id = stepParameterId (2, t.field);
+        ASSERT_TRUE (t.button.getClickingTogglesState());
+
+        for (int flips = 0; flips < 2; ++flips)
+        {
+            const bool on = rawValue (processor.apvts, id) < 0.5f;
+
+            // What the end of a click does: flip the toggle and tell the listeners at once.
+            // (A real mouse click needs the column in an on-screen window, which a test
+            // process cannot open under a bare X server.)
+            t.button.setToggleState (on, juce::sendNotificationSync);
+
+            EXPECT_EQ (t.button.getToggleState(), on);
+            EXPECT_EQ (rawValue (processor.apvts, id), on ? 1.0f : 0.0f) << "the parameter follows at once";
+
+            // The key's LED sits at the top centre of its body, (27.5, 7) in a 55 px wide key.
+            const auto image = t.button.createComponentSnapshot (t.button.getLocalBounds(), true, 1.0f);
+            const auto led = image.getPixelAt (27, 6);
+            if (on)
+                EXPECT_TRUE (coloursMatch (led, t.onColour, 2));
+            else
+                EXPECT_FALSE (coloursMatch (led, t.onColour, 40));
+        }
     }
+
+    column.setLookAndFeel (nullptr);
 }
 
 TEST (StepColumn, GateTextFollowsTheGateParameterWithoutAClick)
