@@ -190,6 +190,45 @@ TEST (Sequencer, HostPositionsJustBeforeZeroLeaveTheLastStepSilent)
     EXPECT_TRUE (rig.voice().gate);
 }
 
+TEST (Sequencer, AHostPrerollBeforeBarOnePlaysTheLastStepsOfThePattern)
+{
+    struct Case
+    {
+        double playFrom;
+        int length;
+        int expectedStep;
+    };
+
+    // Negative sixteenth counters wrap into the pattern: counter -2 is step len-2.
+    const Case cases[] = {
+        { -0.5, 16, 14 }, { -1.0, 16, 12 }, { -0.5, 5, 3 }, { -3.0, 5, 3 }, { -0.75, 1, 0 }
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("from " + std::to_string (c.playFrom) + " with length " + std::to_string (c.length));
+        SequencerTestRig rig;
+        rig.set ("length", (float) c.length);
+        rig.playHost (c.playFrom);
+        rig.process (16);
+
+        EXPECT_EQ (rig.currentStep(), c.expectedStep);
+        EXPECT_EQ (rig.processor.uiCurrentStep.load(), c.expectedStep);
+    }
+}
+
+TEST (Sequencer, PositionsInsideABlockFollowTheHostsTempo)
+{
+    SequencerTestRig rig; // "tempo" stays at 120 bpm
+    rig.playHost (0.0, 240.0);
+
+    // At 240 bpm a sixteenth lasts 2048 samples, so one block of 3000 reaches step 1;
+    // at the parameter's 120 bpm it would still be on step 0.
+    rig.process (3000);
+    EXPECT_EQ (rig.currentStep(), 1);
+    EXPECT_EQ (Access::lastStepCounter (rig.processor), 1);
+}
+
 TEST (Sequencer, HostTransportFreezesTheInternalClockAndItsTempoIsIgnoredWhileInternal)
 {
     SequencerTestRig rig;
