@@ -17,6 +17,7 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool clang libclang-rt-14-dev llvm-14 clang-format
+  debian-keyring
 )
 
 say() { echo "setup: $*"; }
@@ -92,11 +93,12 @@ fetch_juce() {
   (cd "$work/src" && rm -rf ./* && apt-get "${apt_opts[@]}" source --download-only "juce=$version")
   local dsc=("$work/src"/juce_*.dsc)
   rm -rf "$dest.tmp"
-  # apt has checked the archive's signature; dpkg-source checks the files'
-  # checksums again. The uploader's own signature on the .dsc needs the Debian
-  # developers' keyring, which is not installed, so dpkg-source only warns there.
-  say "unpacking JUCE with Debian's patches into $dest"
-  dpkg-source -x "${dsc[0]}" "$dest.tmp" >/dev/null
+  # apt has checked the archive's signed index, which carries the files'
+  # checksums. dpkg-source checks those checksums again and the uploader's own
+  # signature on the .dsc, against the Debian developers' keyring
+  # (debian-keyring), and refuses to unpack if either fails.
+  say "checking the uploader's signature and unpacking JUCE with Debian's patches into $dest"
+  dpkg-source --require-valid-signature --require-strong-checksums -x "${dsc[0]}" "$dest.tmp" >/dev/null
   mv "$dest.tmp" "$dest"
   JUCE_DIR=$dest
 }
