@@ -48,6 +48,11 @@ struct Case
     std::function<void (ZelbrinProcessor&)> setUp = [] (ZelbrinProcessor&) {};
 };
 
+void PrintTo (const Case& c, std::ostream* os)
+{
+    *os << '"' << c.name << '"';
+}
+
 class MidiSequence : public testing::TestWithParam<Case>
 {
 };
