@@ -28,6 +28,13 @@ jobs=${ZELBRIN_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$root
 juce_dir=${ZELBRIN_JUCE_DIR:-$(bash "$root/scripts/setup.sh" | tail -n1)}
 
+# A finding names file and line only if the runtime finds a symbolizer: take the
+# one that belongs to the compiler (scripts/setup.sh installs it) and name it
+# to every sanitizer.
+symbolizer=$(clang -print-prog-name=llvm-symbolizer)
+[ -x "$symbolizer" ] || { echo "sanitizers: clang has no llvm-symbolizer (scripts/setup.sh installs it)" >&2; exit 1; }
+echo "sanitizers: findings are symbolized by $symbolizer"
+
 builds=("$@")
 [ "${#builds[@]}" -gt 0 ] || builds=(asan tsan)
 
@@ -46,8 +53,8 @@ run_asan() {
   configure_and_build "$asan_dir" address,undefined ON \
     ZelbrinStateMidiPatternTests ZelbrinConcurrencyTests ZelbrinStateFuzzer
 
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:external_symbolizer_path=$symbolizer"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:external_symbolizer_path=$symbolizer"
   "$asan_dir/tests/ZelbrinStateMidiPatternTests"
   "$asan_dir/tests/ZelbrinConcurrencyTests"
 
@@ -64,7 +71,7 @@ run_tsan() {
   echo "sanitizers: ThreadSanitizer in $tsan_dir"
   configure_and_build "$tsan_dir" thread OFF ZelbrinConcurrencyTests
 
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$symbolizer" \
     "$tsan_dir/tests/ZelbrinConcurrencyTests"
 }
 

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs what Zelbrin needs on a Debian bookworm machine and fetches JUCE 8
 # as Debian's source package. Safe to run again: it skips what is present.
+#
+# Callers read the JUCE directory from the last line of stdout; everything else,
+# apt's progress included, goes to stderr so that it reaches the user's terminal.
 set -euo pipefail
+exec 3>&1 1>&2
 
 JUCE_VERSION_PREFERRED="8.0.6+ds-2"
 CACHE_ROOT="${ZELBRIN_CACHE:-$HOME/.cache/zelbrin}"
@@ -12,8 +16,11 @@ packages=(
   libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
   libflac-dev libvorbis-dev libogg-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool clang libclang-rt-14-dev clang-format
+  xvfb xauth xdotool clang libclang-rt-14-dev llvm-14 clang-format
+  debian-keyring
 )
+
+say() { echo "setup: $*"; }
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -22,11 +29,17 @@ install_system_packages() {
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  if [ "${#missing[@]}" -gt 0 ]; then
-    echo "setup: installing ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if [ "${#missing[@]}" -eq 0 ]; then
+    say "all ${#packages[@]} system packages are installed"
+    return
   fi
+  say "updating apt's package lists"
+  as_root apt-get update -qq
+  local plan
+  plan=$(apt-get install --simulate --no-install-recommends "${missing[@]}")
+  say "installing ${#missing[@]} of the ${#packages[@]} system packages: ${missing[*]}"
+  say "with what they depend on, that is $(grep -c '^Inst ' <<<"$plan") packages; apt's progress follows"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 # The Debian archive's address comes from this machine's own apt sources, so
@@ -39,12 +52,13 @@ archive_uri() {
   if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
     uri=$(awk '$1 == "deb" && $0 !~ /security/ {for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) {print $i; exit}}' /etc/apt/sources.list)
   fi
-  [ -n "$uri" ] || { echo "setup: no Debian archive found in the apt sources" >&2; exit 1; }
+  [ -n "$uri" ] || { say "no Debian archive found in the apt sources"; exit 1; }
   echo "$uri"
 }
 
 # A private apt configuration: its own sources list, state and cache, so the
 # machine's apt set-up stays untouched. Signatures and checksums stay checked.
+# Sets JUCE_DIR.
 fetch_juce() {
   local work="$CACHE_ROOT/apt"
   mkdir -p "$work/lists/partial" "$work/archives/partial" "$work/etc/sources.list.d" "$work/etc/preferences.d" "$work/src"
@@ -62,6 +76,7 @@ fetch_juce() {
     -o "APT::Sandbox::User=root"
   )
   touch "$work/status"
+  say "updating the index of Debian trixie's source packages, to fetch JUCE from its package juce"
   apt-get "${apt_opts[@]}" update -qq
   local version
   version=$(apt-cache "${apt_opts[@]}" showsrc juce | awk '/^Version:/ {print $2}' | sort -V | uniq)
@@ -69,32 +84,36 @@ fetch_juce() {
     version="$JUCE_VERSION_PREFERRED"
   else
     version=$(echo "$version" | grep '^8\.' | tail -n1)
-    [ -n "$version" ] || { echo "setup: the archive has no JUCE 8 source" >&2; exit 1; }
-    echo "setup: $JUCE_VERSION_PREFERRED is gone from the archive; using $version" >&2
+    [ -n "$version" ] || { say "the archive has no JUCE 8 source"; exit 1; }
+    say "$JUCE_VERSION_PREFERRED is gone from the archive; using $version"
   fi
-  (cd "$work/src" && rm -rf ./* && apt-get "${apt_opts[@]}" source --download-only "juce=$version")
-  local dsc
-  dsc=$(ls "$work/src"/juce_*.dsc | head -n1)
   local upstream="${version%%-*}"; upstream="${upstream%%+*}"
   local dest="$CACHE_ROOT/juce-$upstream"
+  say "fetching JUCE $upstream: Debian's source package juce $version from trixie"
+  (cd "$work/src" && rm -rf ./* && apt-get "${apt_opts[@]}" source --download-only "juce=$version")
+  local dsc=("$work/src"/juce_*.dsc)
   rm -rf "$dest.tmp"
-  # apt has checked the archive's signature; dpkg-source checks the files'
-  # checksums again. The uploader's own signature on the .dsc needs the Debian
-  # developers' keyring, which is not installed, so dpkg-source only warns there.
-  dpkg-source -x "$dsc" "$dest.tmp" >/dev/null
+  # apt has checked the archive's signed index, which carries the files'
+  # checksums. dpkg-source checks those checksums again and the uploader's own
+  # signature on the .dsc, against the Debian developers' keyring
+  # (debian-keyring), and refuses to unpack if either fails.
+  say "checking the uploader's signature and unpacking JUCE with Debian's patches into $dest"
+  dpkg-source --require-valid-signature --require-strong-checksums -x "${dsc[0]}" "$dest.tmp" >/dev/null
   mv "$dest.tmp" "$dest"
-  echo "$dest"
+  JUCE_DIR=$dest
 }
 
-juce_dir() {
-  if [ -n "${ZELBRIN_JUCE_DIR:-}" ]; then echo "$ZELBRIN_JUCE_DIR"; return; fi
+# Sets JUCE_DIR: the tree ZELBRIN_JUCE_DIR names, else the cached one, else a fresh fetch.
+find_juce() {
+  if [ -n "${ZELBRIN_JUCE_DIR:-}" ]; then JUCE_DIR=$ZELBRIN_JUCE_DIR; return; fi
   local existing
-  existing=$(ls -d "$CACHE_ROOT"/juce-8.* 2>/dev/null | sort -V | tail -n1 || true)
-  if [ -n "$existing" ] && [ -f "$existing/CMakeLists.txt" ]; then echo "$existing"; return; fi
-  fetch_juce | tail -n1
+  # An interrupted unpacking leaves a .tmp tree behind, never to be used.
+  existing=$(printf '%s\n' "$CACHE_ROOT"/juce-8.* | grep -v '\.tmp$' | sort -V | tail -n1 || true)
+  if [ -n "$existing" ] && [ -f "$existing/CMakeLists.txt" ]; then JUCE_DIR=$existing; return; fi
+  fetch_juce
 }
 
 install_system_packages
-JUCE_DIR=$(juce_dir)
-echo "setup: JUCE at $JUCE_DIR" >&2
-echo "$JUCE_DIR"
+find_juce
+say "JUCE at $JUCE_DIR"
+echo "$JUCE_DIR" >&3

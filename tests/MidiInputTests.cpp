@@ -48,6 +48,11 @@ struct Case
     std::function<void (ZelbrinProcessor&)> setUp = [] (ZelbrinProcessor&) {};
 };
 
+void PrintTo (const Case& c, std::ostream* os)
+{
+    *os << '"' << c.name << '"';
+}
+
 class MidiSequence : public testing::TestWithParam<Case>
 {
 };
@@ -161,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P (
                 ZelbrinProcessorTestAccess::voice (p).gate = false; } }),
     [] (const testing::TestParamInfo<Case>& testInfo)
     {
-        return juce::String (testInfo.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString();
+        return juce::String (testInfo.param.name).replaceCharacter (' ', '_').retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_").toStdString();
     });
 // clang-format on
 

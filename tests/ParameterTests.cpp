@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "engine/ZelbrinProcessor.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,16 @@ struct TextCase
     const char* text;
 };
 
+void PrintTo (const TextCase& c, std::ostream* os)
+{
+    *os << shortestText (c.value) << " as \"" << c.text << '"';
+}
+
+std::string nameByValue (const testing::TestParamInfo<TextCase>& testInfo)
+{
+    return caseNameForNumber (testInfo.param.value);
+}
+
 class SemitonesText : public testing::TestWithParam<TextCase>
 {
 };
@@ -229,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P (Values, SemitonesText,
                                            // just outside, and on it (not strictly inside, so the
                                            // sign stays).
                                            TextCase{ -0.0049f, "0.00 st" }, TextCase{ -0.0051f, "-0.01 st" },
-                                           TextCase{ -0.005f, "-0.00 st" }));
+                                           TextCase{ -0.005f, "-0.00 st" }),
+                          nameByValue);
 
 class PercentText : public testing::TestWithParam<TextCase>
 {
@@ -245,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P (Values, PercentText,
                           testing::Values (TextCase{ 0.0f, "0%" }, TextCase{ 0.3f, "30%" },
                                            TextCase{ 0.55f, "55%" }, TextCase{ 0.125f, "12%" },
                                            TextCase{ 0.005f, "0%" }, TextCase{ 0.015f, "2%" },
-                                           TextCase{ 1.0f, "100%" }));
+                                           TextCase{ 1.0f, "100%" }),
+                          nameByValue);
 
 TEST (StepParameterId, JoinsIndexAndFieldWithoutPadding)
 {

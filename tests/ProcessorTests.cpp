@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,11 @@ struct PrepareCase
     int rampSamples;
 };
 
+void PrintTo (const PrepareCase& c, std::ostream* os)
+{
+    *os << c.sampleRate << " Hz, ramps of " << c.rampSamples << " samples";
+}
+
 class PrepareToPlay : public testing::TestWithParam<PrepareCase>
 {
 };
@@ -187,7 +193,9 @@ TEST_P (PrepareToPlay, SetsLatencyRampsAndStartsSmoothersAtTheParameters)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, PrepareToPlay,
-                          testing::Values (PrepareCase{ 44100.0, 882 }, PrepareCase{ 48000.0, 960 }));
+                          testing::Values (PrepareCase{ 44100.0, 882 }, PrepareCase{ 48000.0, 960 }),
+                          [] (const auto& testInfo)
+                          { return caseNameForNumber (testInfo.param.sampleRate) + "Hz"; });
 
 TEST (ProcessorObject, PrepareResetsTheSequencerButKeepsThePublishedStepAndSlide)
 {

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "engine/Voice.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,8 @@ TEST_P (VoicePrepareAtRate, DesignsRatesCoefficientsAndAUnitGainSymmetricKernel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, VoicePrepareAtRate,
-                          testing::Values (22050.0, 44100.0, 48000.0, 96000.0, 192000.0));
+                          testing::Values (22050.0, 44100.0, 48000.0, 96000.0, 192000.0),
+                          [] (const auto& testInfo) { return caseNameForNumber (testInfo.param) + "Hz"; });
 
 TEST (VoicePrepare, KernelIsABlackmanWindowedSincAtPoint105OfTheOversampledRate)
 {
