@@ -27,7 +27,7 @@ void ZelbrinProcessor::randomisePattern()
 
     for (int step = 0; step < 16; ++step)
     {
-        // Five draws per step, always in this order, so that a seeded generator repeats a pattern.
+        // Five draws per step, always in this order, so that the generator's state alone decides the pattern.
         const auto noteIndex = randomNoteTable[random.nextInt ((int) std::size (randomNoteTable))];
         const auto octaveDraw = random.nextFloat();
         const auto octaveIndex = octaveDraw < 0.15f ? 0 : (octaveDraw > 0.85f ? 2 : 1);

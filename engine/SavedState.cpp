@@ -16,8 +16,12 @@ void ZelbrinProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (!isSafeToParse (data, sizeInBytes))
         return;
 
+    // The root's name is compared ignoring letter case. XmlElement::hasTagName compares
+    // the same way but asserts on every match that differs in case, which would stop a
+    // debugged host on a block this processor accepts.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName (apvts.state.getType()) || holdsBinaryAttributes (*xml))
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()) ||
+        holdsBinaryAttributes (*xml))
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);

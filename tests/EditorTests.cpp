@@ -475,8 +475,10 @@ TEST_F (EditorTest, RendersThePanelAroundItsControls)
     ASSERT_EQ (image.getWidth(), 1180);
     ASSERT_EQ (image.getHeight(), 660);
 
-    const auto buildDir = juce::SystemStats::getEnvironmentVariable ("ZELBRIN_BUILD_DIR", ".");
-    const auto file = juce::File (buildDir).getChildFile ("screenshots").getChildFile ("zelbrin-editor.png");
+    // Into the build directory that ctest names, else below the working directory.
+    const auto buildDir = juce::File::getCurrentWorkingDirectory().getChildFile (
+        juce::SystemStats::getEnvironmentVariable ("ZELBRIN_BUILD_DIR", {}));
+    const auto file = buildDir.getChildFile ("screenshots").getChildFile ("zelbrin-editor.png");
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     {

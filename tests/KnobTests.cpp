@@ -51,9 +51,13 @@ TEST (Knob, TurnsThroughAStoppedArcWithAnEditableBoxBelow)
     EXPECT_EQ (slider.getTextBoxHeight(), 16);
     EXPECT_TRUE (slider.isTextBoxEditable());
 
+    // From 7:30 o'clock (5 pi / 4 clockwise from 12) 270 degrees clockwise to 4:30, inside
+    // the [0, 4 pi) that the framework takes.
+    const auto pi = juce::MathConstants<float>::pi;
     const auto rotary = slider.getRotaryParameters();
-    EXPECT_FLOAT_EQ (rotary.startAngleRadians, -juce::MathConstants<float>::pi * 0.75f);
-    EXPECT_FLOAT_EQ (rotary.endAngleRadians, juce::MathConstants<float>::pi * 0.75f);
+    EXPECT_FLOAT_EQ (rotary.startAngleRadians, pi * 1.25f);
+    EXPECT_FLOAT_EQ (rotary.endAngleRadians - rotary.startAngleRadians, pi * 1.5f);
+    EXPECT_LT (rotary.endAngleRadians, pi * 4.0f);
     EXPECT_TRUE (rotary.stopAtEnd);
 
     EXPECT_EQ (Access::label (knob).getJustificationType(), juce::Justification::centred);

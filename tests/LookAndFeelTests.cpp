@@ -27,11 +27,12 @@ juce::Image paintButtonBackground (gorvishui::LookAndFeel& lnf, juce::Button& bu
     return image;
 }
 
+/** Paints a knob over the knob's own travel, 7:30 to 4:30 o'clock. */
 juce::Image paintKnob (gorvishui::LookAndFeel& lnf, juce::Slider& slider, float position)
 {
     auto image = blankImage (100, 100);
     juce::Graphics g (image);
-    lnf.drawRotarySlider (g, 0, 0, 100, 100, position, -2.3561945f, 2.3561945f, slider);
+    lnf.drawRotarySlider (g, 0, 0, 100, 100, position, 3.9269908f, 8.6393798f, slider);
     return image;
 }
 } // namespace

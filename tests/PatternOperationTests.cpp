@@ -114,13 +114,14 @@ TEST_F (PatternFixture, RandomiseWritesThePatternThatTheSameDrawsGive)
     // The note table and the thresholds of octave, gate, accent and slide, drawn five times per step.
     const int noteTable[] = { 0, 0, 0, 3, 5, 7, 7, 10, 12 };
 
-    for (const juce::int64 seed : { 1, 42, 987654321 })
+    // The operation draws from the shared system generator, which must not be reseeded;
+    // a generator of our own started from its current seed draws the very same sequence.
+    for (int call = 0; call < 3; ++call)
     {
-        juce::Random::getSystemRandom().setSeed (seed);
+        juce::Random draws (juce::Random::getSystemRandom().getSeed());
         host.changes.clear();
         processor.randomisePattern();
 
-        juce::Random draws (seed);
         std::vector<HostListener::Change> expected;
         for (int step = 0; step < 16; ++step)
         {
@@ -137,14 +138,14 @@ TEST_F (PatternFixture, RandomiseWritesThePatternThatTheSameDrawsGive)
             expected.push_back ({ indexOf (step, accent), accentOn ? 1.0f : 0.0f });
             expected.push_back ({ indexOf (step, slide), slideOn ? 1.0f : 0.0f });
 
-            EXPECT_EQ (raw (step, note), (float) noteIndex) << "seed " << seed << ", step " << step;
-            EXPECT_EQ (raw (step, octave), (float) octaveIndex) << "seed " << seed << ", step " << step;
-            EXPECT_EQ (raw (step, gate), gateOn ? 1.0f : 0.0f) << "seed " << seed << ", step " << step;
-            EXPECT_EQ (raw (step, accent), accentOn ? 1.0f : 0.0f) << "seed " << seed << ", step " << step;
-            EXPECT_EQ (raw (step, slide), slideOn ? 1.0f : 0.0f) << "seed " << seed << ", step " << step;
+            EXPECT_EQ (raw (step, note), (float) noteIndex) << "call " << call << ", step " << step;
+            EXPECT_EQ (raw (step, octave), (float) octaveIndex) << "call " << call << ", step " << step;
+            EXPECT_EQ (raw (step, gate), gateOn ? 1.0f : 0.0f) << "call " << call << ", step " << step;
+            EXPECT_EQ (raw (step, accent), accentOn ? 1.0f : 0.0f) << "call " << call << ", step " << step;
+            EXPECT_EQ (raw (step, slide), slideOn ? 1.0f : 0.0f) << "call " << call << ", step " << step;
         }
 
-        EXPECT_EQ (host.changes, expected) << "seed " << seed;
+        EXPECT_EQ (host.changes, expected) << "call " << call;
         EXPECT_EQ (host.gestures, 0);
         EXPECT_EQ (globals(), globalsBefore);
     }
@@ -152,7 +153,8 @@ TEST_F (PatternFixture, RandomiseWritesThePatternThatTheSameDrawsGive)
 
 TEST_F (PatternFixture, RandomNotesComeOnlyFromTheTable)
 {
-    juce::Random::getSystemRandom().setSeed (5);
+    // 640 draws from the shared generator: the chance that one of the six notes never
+    // comes up is below 1e-31.
     std::set<int> seen;
     for (int call = 0; call < 40; ++call)
     {

@@ -114,9 +114,12 @@ TEST (StateTextCheck, OnlyWellFormedUtf8IsParsed)
     const auto deep = maxStateXmlDepth + 4;
     const auto overlong = "<a>" + repeated (overlongOpen, deep) + repeated ("</a>", deep + 1);
 
-    const auto parsed = juce::parseXML (juce::String::fromUTF8 (overlong.data(), (int) overlong.size()));
-    ASSERT_NE (parsed, nullptr);
-    EXPECT_GT (depthOf (*parsed), maxStateXmlDepth) << "the overlong form does hide nesting";
+    // The text the parser would read: the framework's decoder, stepping through the bytes
+    // as the parser's text pointer does, turns the overlong text into nesting too deep.
+    juce::String decoded;
+    for (juce::CharPointer_UTF8 p (overlong.c_str()); !p.isEmpty();)
+        decoded += juce::String::charToString (p.getAndAdvance());
+    EXPECT_EQ (decoded, juce::String (nestedElements (deep + 1))) << "the overlong form does hide nesting";
 
     const std::pair<const char*, std::string> cases[] = {
         { "an overlong '<'", overlong },
