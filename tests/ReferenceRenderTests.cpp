@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -31,15 +31,34 @@ struct MidiEvent
     juce::MidiMessage message;
 };
 
+/** A parameter's raw value, set the way a host sets it. */
+struct Setting
+{
+    const char* id;
+    float value;
+};
+
+struct HostTransport
+{
+    double startPpq;
+    double bpm;
+};
+
+struct Automation
+{
+    int sample; // takes effect with the block that holds this sample
+    Setting setting;
+};
+
 struct RenderCase
 {
     const char* name;
     double sampleRate;
     int numSamples;
-    std::function<void (SequencerTestRig&)> setUp;
+    std::vector<Setting> settings;     // before the first block
+    std::optional<HostTransport> host; // a playing host; none: the host stays stopped
     std::vector<MidiEvent> midiEvents;
-    int automationSample = -1; // from this sample on, the automation applies
-    std::function<void (SequencerTestRig&)> automate = [] (SequencerTestRig&) {};
+    std::vector<Automation> automation;
 };
 
 // Irregular block sizes, so that block boundaries fall anywhere in a step.
@@ -48,7 +67,10 @@ constexpr int blockSizes[] = { 97, 512, 31, 256, 1, 480 };
 std::vector<float> render (const RenderCase& c)
 {
     SequencerTestRig rig (c.sampleRate);
-    c.setUp (rig);
+    for (const auto& setting : c.settings)
+        rig.set (setting.id, setting.value);
+    if (c.host)
+        rig.playHost (c.host->startPpq, c.host->bpm);
 
     std::vector<float> output;
     output.reserve ((size_t) c.numSamples);
@@ -59,8 +81,9 @@ std::vector<float> render (const RenderCase& c)
         const int size = std::min (blockSizes[(size_t) block % std::size (blockSizes)], c.numSamples - done);
 
         // Parameters reach the audio thread at block boundaries, as from a host.
-        if (c.automationSample >= 0 && done <= c.automationSample && c.automationSample < done + size)
-            c.automate (rig);
+        for (const auto& change : c.automation)
+            if (done <= change.sample && change.sample < done + size)
+                rig.set (change.setting.id, change.setting.value);
 
         rig.midi.clear();
         for (; nextEvent < c.midiEvents.size() && c.midiEvents[nextEvent].sample < done + size; ++nextEvent)
@@ -124,79 +147,41 @@ juce::MidiMessage noteOff (int note)
     return juce::MidiMessage::noteOff (1, note);
 }
 
+// clang-format off
 const RenderCase renderCases[] = {
     // The factory patch and pattern at the internal clock's fastest tempo: the
     // accented C, the octave slide into step 4, the accented D#; the resonance is
     // turned down halfway through and follows its smoother.
-    { "InternalClockFactoryPatch",
-      44100.0,
-      17640,
-      [] (SequencerTestRig& rig)
-      {
-          rig.set ("tempo", 200.0f);
-          rig.set ("run", 1.0f);
-      },
-      {},
-      8820,
-      [] (SequencerTestRig& rig) { rig.set ("reso", 0.3f); } },
+    { "InternalClockFactoryPatch", 44100.0, 17640,
+      { { "tempo", 200.0f }, { "run", 1.0f } },
+      std::nullopt, {},
+      { { 8820, { "reso", 0.3f } } } },
 
     // The host plays from half a beat before bar 1 at 300 bpm while "tempo" says 128:
     // the pre-roll plays the last two steps (a slide into the accented Up C), then
     // bar 1 begins. Square wave, heavy drive through a dark tone filter.
-    { "HostPrerollSquareDrive",
-      48000.0,
-      9600,
-      [] (SequencerTestRig& rig)
-      {
-          rig.set ("wave", 1.0f);
-          rig.set ("drive", 0.6f);
-          rig.set ("tone", 0.2f);
-          rig.set ("tempo", 128.0f);
-          rig.playHost (-0.5, 300.0);
-      },
-      {} },
+    { "HostPrerollSquareDrive", 48000.0, 9600,
+      { { "wave", 1.0f }, { "drive", 0.6f }, { "tone", 0.2f }, { "tempo", 128.0f } },
+      HostTransport { -0.5, 300.0 }, {}, {} },
 
     // MIDI: a legato accent glides up and back, the release, an accented new start,
     // then all notes off; no drive, so the amplifier reaches the output directly.
-    { "MidiGlidesAndAccents",
-      44100.0,
-      12000,
-      [] (SequencerTestRig& rig)
-      {
-          rig.set ("mode", 1.0f);
-          rig.set ("drive", 0.0f);
-          rig.set ("slide", 120.0f);
-          rig.set ("reso", 0.9f);
-      },
-      { { 0, noteOn (48, 80) },
-        { 2000, noteOn (55, 110) },
-        { 6000, noteOff (55) },
-        { 8000, noteOff (48) },
-        { 9000, noteOn (60, 127) },
-        { 11000, juce::MidiMessage::allNotesOff (1) } } },
+    { "MidiGlidesAndAccents", 44100.0, 12000,
+      { { "mode", 1.0f }, { "drive", 0.0f }, { "slide", 120.0f }, { "reso", 0.9f } },
+      std::nullopt,
+      { { 0, noteOn (48, 80) }, { 2000, noteOn (55, 110) }, { 6000, noteOff (55) },
+        { 8000, noteOff (48) }, { 9000, noteOn (60, 127) }, { 11000, juce::MidiMessage::allNotesOff (1) } },
+      {} },
 
     // A bright, fully resonant sweep at 96 kHz: the ladder runs several sub-steps,
     // full drive meets the darkest tone, over a short pattern transposed up.
-    { "InternalClockBright96k",
-      96000.0,
-      14400,
-      [] (SequencerTestRig& rig)
-      {
-          rig.set ("cutoff", 0.9f);
-          rig.set ("envmod", 1.0f);
-          rig.set ("reso", 1.0f);
-          rig.set ("decay", 1.0f);
-          rig.set ("accent", 1.0f);
-          rig.set ("drive", 1.0f);
-          rig.set ("tone", 0.0f);
-          rig.set ("tune", -3.5f);
-          rig.set ("transpose", 7.0f);
-          rig.set ("length", 3.0f);
-          rig.set ("tempo", 200.0f);
-          rig.set ("run", 1.0f);
-      },
-      {} },
+    { "InternalClockBright96k", 96000.0, 14400,
+      { { "cutoff", 0.9f }, { "envmod", 1.0f }, { "reso", 1.0f }, { "decay", 1.0f }, { "accent", 1.0f },
+        { "drive", 1.0f }, { "tone", 0.0f }, { "tune", -3.5f }, { "transpose", 7.0f }, { "length", 3.0f },
+        { "tempo", 200.0f }, { "run", 1.0f } },
+      std::nullopt, {}, {} },
 };
+// clang-format on
 
 void PrintTo (const RenderCase& c, std::ostream* out)
 {
